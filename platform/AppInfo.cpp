@@ -1,0 +1,66 @@
+#include "platform/AppInfo.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+void flatten(const nlohmann::json& j, const std::string& prefix, std::map<std::string, std::string>& out) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+      flatten(it.value(), prefix.empty() ? it.key() : prefix + "." + it.key(), out);
+  } else if (j.is_string()) {
+    out[prefix] = j.get<std::string>();
+  } else if (!j.is_null() && !j.is_array()) {
+    out[prefix] = j.dump();
+  }
+}
+}  // namespace
+
+bool AppInfo::load(const fs::path& packageDir) {
+  packageDir_ = packageDir;
+  values_.clear();
+  fs::path file = assetsDir() / "config" / "build.json";
+  std::ifstream in(file);
+  if (!in) {
+    Log::error("Build configuration " + file.string() + " not found");
+    return false;
+  }
+  try {
+    nlohmann::json j = nlohmann::json::parse(in);
+    flatten(j, "", values_);
+  } catch (const std::exception& e) {
+    Log::error("Build configuration " + file.string() + " is not valid JSON: " + e.what());
+    return false;
+  }
+  return true;
+}
+
+std::string AppInfo::value(const std::string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? std::string() : it->second;
+}
+
+fs::path AppInfo::programDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fs::current_path();
+  return exe.parent_path();
+}
+
+fs::path AppInfo::defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "vorla-trivia";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fs::path(home) / ".local" / "share" / "vorla-trivia";
+  return fs::current_path() / "vorla-trivia-data";
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+class Engine;
+
+// Window, drawing, input devices and sound. The headless backend has none
+// of them; the SDL one has all. Game code never knows which one runs.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool hasWindow() const = 0;
+  // Feeds this frame's input events into the engine.
+  virtual void pollEvents(Engine& engine) = 0;
+  virtual void draw(Engine& engine) = 0;
+  // Seconds of inactivity before the display sleeps; -1 never.
+  virtual void setSleepTimeout(int seconds) = 0;
+  virtual void playSound(const std::string& clip, float volume) = 0;
+  // Opens an address (web or mailto:); answers whether it was handed over.
+  virtual bool openUrl(const std::string& url) = 0;
+};
+
+// No window: nothing is drawn, sounds and addresses are only recorded.
+class HeadlessBackend : public Backend {
+ public:
+  bool hasWindow() const override { return false; }
+  void pollEvents(Engine&) override {}
+  void draw(Engine&) override {}
+  void setSleepTimeout(int seconds) override { sleepTimeout = seconds; }
+  void playSound(const std::string& clip, float) override { lastSound = clip; ++soundsPlayed; }
+  bool openUrl(const std::string& url) override {
+    lastUrl = url;
+    return true;
+  }
+
+  int sleepTimeout = 0;
+  std::string lastSound;
+  int soundsPlayed = 0;
+  std::string lastUrl;
+};
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Routine.h"
+#include "platform/Types.h"
+
+namespace platform {
+
+class Element;
+class Engine;
+
+struct PointerEvent {
+  Vec2 position;       // reference pixels
+  int pointerId = 0;   // 0 for the mouse, finger id + 1 for touch
+};
+
+// A behaviour attached to an element. The engine calls the callbacks in the
+// framework's order: awake, onEnable, start (once, before the first update),
+// update, fixedUpdate, onDisable, onDestroy, onApplicationQuit.
+class Component {
+ public:
+  virtual ~Component();
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Element* element() const { return element_; }
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled, its element active in the hierarchy, and on the live tree.
+  bool isActiveAndEnabled() const { return enabledState_; }
+  bool isDestroyed() const { return destroyed_; }
+
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onApplicationQuit() {}
+
+  // Pointer input. takesPointer() makes the element a target of hit tests.
+  virtual bool takesPointer() const { return false; }
+  virtual bool handlesPointer() const { return false; }
+  virtual void onPointerDown(const PointerEvent&) {}
+  virtual void onPointerUp(const PointerEvent&) {}
+  virtual void onPointerClick(const PointerEvent&) {}
+  virtual void onPointerEnter(const PointerEvent&) {}
+  virtual void onPointerExit(const PointerEvent&) {}
+
+  // Starts a routine on this component; it runs at once up to its first wait.
+  // Answers 0 (and starts nothing) when the component is not active.
+  RoutineId startRoutine(Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+  bool isRoutineRunning(RoutineId id) const;
+  size_t routineCount() const { return routines_.size(); }
+
+  // Readable type name, for the log.
+  std::string typeName() const;
+
+  template <class T>
+  T* getComponent() const;
+
+ private:
+  friend class Element;
+  friend class Engine;
+  struct Slot {
+    RoutineId id;
+    Routine::Handle handle;
+  };
+  void destroyRoutines();
+
+  Element* element_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledState_ = false;  // onEnable called and not yet onDisable
+  bool destroyed_ = false;
+  std::vector<Slot> routines_;
+  RoutineId runningRoutine_ = 0;
+  bool stopRunning_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,556 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/InputField.h"
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+Engine* g_current = nullptr;
+
+// Marks a walk so that structural changes can tell they happen under one.
+struct WalkGuard {
+  int& depth;
+  explicit WalkGuard(int& d) : depth(d) { ++depth; }
+  ~WalkGuard() { --depth; }
+};
+
+bool doomed(const Element* e) {
+  for (; e; e = e->parent())
+    if (e->isPendingDestroy()) return true;
+  return false;
+}
+
+bool contains(const Element* root, const Element* e) {
+  for (; e; e = e->parent())
+    if (e == root) return true;
+  return false;
+}
+}  // namespace
+
+Engine::Engine(Options options) : options_(std::move(options)) {
+  if (g_current) throw std::logic_error("only one Engine may exist at a time");
+  g_current = this;
+  backend_ = &headlessBackend_;
+  if (options_.seed) random_.seed(*options_.seed);
+  app_.load(options_.packageDir);
+  app_.setDataDir(options_.dataDir);
+  if (options_.editor) app_.setPlatformId("LinuxEditor");
+  prefs_.open(options_.dataDir / "preferences.sqlite");
+  screenRoot_ = std::make_unique<Element>("Screen");
+  screenRoot_->liveRoot_ = true;
+  persistentRoot_ = std::make_unique<Element>("DontDestroyOnLoad");
+  persistentRoot_->liveRoot_ = true;
+}
+
+Engine::~Engine() {
+  tearDown(screenRoot_.get());
+  tearDown(persistentRoot_.get());
+  screenRoot_.reset();
+  persistentRoot_.reset();
+  prefs_.close();
+  g_current = nullptr;
+}
+
+Engine& Engine::current() {
+  if (!g_current) throw std::logic_error("no Engine exists");
+  return *g_current;
+}
+
+bool Engine::exists() { return g_current != nullptr; }
+
+void Engine::setBackend(Backend* backend) {
+  backend_ = backend ? backend : &headlessBackend_;
+  backend_->setSleepTimeout(sleepTimeout_);
+}
+
+// ---- screens and templates ---------------------------------------------
+
+void Engine::registerScreen(const std::string& name, Builder builder) { screens_[name] = std::move(builder); }
+void Engine::registerTemplate(const std::string& name, Builder builder) { templates_[name] = std::move(builder); }
+
+std::vector<std::string> Engine::screenNames() const {
+  std::vector<std::string> out;
+  for (auto& [k, v] : screens_) out.push_back(k);
+  return out;
+}
+
+void Engine::openScreen(const std::string& name) {
+  pendingScreen_ = name;
+  if (!inFrame_) applyScreenChange();
+}
+
+void Engine::applyScreenChange() {
+  if (pendingScreen_.empty()) return;
+  std::string name = std::move(pendingScreen_);
+  pendingScreen_.clear();
+  auto it = screens_.find(name);
+  if (it == screens_.end()) {
+    Log::error("No screen named \"" + name + "\"");
+    return;
+  }
+  // Old tree: every component is switched off and destroyed; survivors hang
+  // under the persistent root and are not touched.
+  tearDown(screenRoot_.get());
+  screenRoot_ = std::make_unique<Element>("Screen");
+  pressed_ = hovered_ = nullptr;
+  focused_ = nullptr;
+  // Build detached so awake runs after the screen file has set every field.
+  currentScreen_ = name;
+  Builder builder = it->second;
+  try {
+    builder(*screenRoot_);
+  } catch (const std::exception& e) {
+    Log::error("Building screen \"" + name + "\" failed: " + e.what());
+  }
+  screenRoot_->liveRoot_ = true;
+  ++screenLoads_;
+  syncActivation(screenRoot_.get());
+}
+
+Element* Engine::instantiate(const std::string& templateName, Element* parent) {
+  auto it = templates_.find(templateName);
+  if (it == templates_.end()) {
+    Log::error("No template named \"" + templateName + "\"");
+    return nullptr;
+  }
+  auto root = std::make_unique<Element>(templateName);
+  root->stretch();
+  Builder builder = it->second;
+  try {
+    builder(*root);
+  } catch (const std::exception& e) {
+    Log::error("Building template \"" + templateName + "\" failed: " + e.what());
+    return nullptr;
+  }
+  return (parent ? parent : screenRoot_.get())->adopt(std::move(root));
+}
+
+void Engine::keepAcrossScreens(Element* e) {
+  if (!e || contains(persistentRoot_.get(), e)) return;
+  if (!e->parent()) return;
+  e->setParent(persistentRoot_.get());
+}
+
+// ---- destruction -------------------------------------------------------
+
+void Engine::destroy(Element* e) {
+  if (!e || e->pendingDestroy_ || e == screenRoot_.get() || e == persistentRoot_.get()) return;
+  e->pendingDestroy_ = true;
+  destroyQueue_.push_back(e);
+}
+
+void Engine::destroy(Component* c) {
+  if (!c || c->destroyed_) return;
+  componentDestroyQueue_.push_back(c);
+}
+
+void Engine::tearDown(Element* root) {
+  if (!root) return;
+  std::vector<Component*> comps;
+  collect(root, comps, true);
+  // Children's components were collected after their parents'; switch off
+  // and destroy in that order, then drop every routine.
+  for (Component* c : comps) {
+    if (c->enabledState_) {
+      c->enabledState_ = false;
+      try { c->onDisable(); } catch (...) { reportException(c, "onDisable", std::current_exception()); }
+    }
+  }
+  for (Component* c : comps) {
+    if (c->awoken_ && !c->destroyed_) {
+      c->destroyed_ = true;
+      try { c->onDestroy(); } catch (...) { reportException(c, "onDestroy", std::current_exception()); }
+    }
+    c->destroyed_ = true;
+    c->destroyRoutines();
+  }
+  if (contains(root, pressed_)) pressed_ = nullptr;
+  if (contains(root, hovered_)) hovered_ = nullptr;
+  if (focused_ && contains(root, focused_->element())) focused_ = nullptr;
+}
+
+void Engine::destroyTree(Element* e) {
+  tearDown(e);
+  Element* parent = e->parent_;
+  if (!parent) return;
+  auto& sib = parent->children_;
+  auto it = std::find_if(sib.begin(), sib.end(), [e](auto& c) { return c.get() == e; });
+  if (it != sib.end()) sib.erase(it);
+}
+
+void Engine::applyDestroys() {
+  // Callbacks of destroyed components may destroy more; bounded rounds.
+  for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : comps) {
+      if (c->destroyed_) continue;
+      Element* e = c->element_;
+      if (doomed(e)) continue;  // goes with its element
+      if (c->enabledState_) {
+        c->enabledState_ = false;
+        try { c->onDisable(); } catch (...) { reportException(c, "onDisable", std::current_exception()); }
+      }
+      if (c->awoken_) {
+        try { c->onDestroy(); } catch (...) { reportException(c, "onDestroy", std::current_exception()); }
+      }
+      c->destroyed_ = true;
+      c->destroyRoutines();
+      auto& v = e->components_;
+      auto it = std::find_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; });
+      if (it != v.end()) v.erase(it);
+    }
+    auto elems = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    // Only the topmost doomed elements are removed; their subtrees go with them.
+    std::vector<Element*> tops;
+    for (Element* e : elems) {
+      bool ancestorDoomed = false;
+      for (Element* p = e->parent_; p; p = p->parent_)
+        if (p->pendingDestroy_) ancestorDoomed = true;
+      if (!ancestorDoomed) tops.push_back(e);
+    }
+    for (Element* e : tops) destroyTree(e);
+  }
+}
+
+// ---- lifecycle walk ----------------------------------------------------
+
+void Engine::collect(Element* e, std::vector<Component*>& out, bool includeInactive) const {
+  if (!e) return;
+  if (!includeInactive && !e->active_) return;
+  for (auto& c : e->components_) out.push_back(c.get());
+  for (auto& ch : e->children_) collect(ch.get(), out, includeInactive);
+}
+
+std::vector<Component*> Engine::liveComponents() const {
+  std::vector<Component*> out;
+  collect(screenRoot_.get(), out, false);
+  collect(persistentRoot_.get(), out, false);
+  return out;
+}
+
+void Engine::syncActivation(Element* e) {
+  std::vector<Component*> comps;
+  collect(e, comps, true);
+  for (Component* c : comps) syncComponent(c);
+}
+
+void Engine::syncComponent(Component* c) {
+  if (c->destroyed_) return;
+  Element* e = c->element_;
+  bool active = e->isLive() && e->activeInHierarchy() && !doomed(e);
+  if (active && !c->awoken_) {
+    c->awoken_ = true;
+    try { c->awake(); } catch (...) { reportException(c, "awake", std::current_exception()); }
+    active = e->isLive() && e->activeInHierarchy() && !doomed(e) && !c->destroyed_;
+  }
+  bool want = active && c->enabled_;
+  if (want && !c->enabledState_) {
+    c->enabledState_ = true;
+    try { c->onEnable(); } catch (...) { reportException(c, "onEnable", std::current_exception()); }
+  } else if (!want && c->enabledState_) {
+    c->enabledState_ = false;
+    try { c->onDisable(); } catch (...) { reportException(c, "onDisable", std::current_exception()); }
+  }
+  // An inactive element runs no routines.
+  if (!active) c->destroyRoutines();
+}
+
+void Engine::runStarts() {
+  WalkGuard g(walking_);
+  for (Component* c : liveComponents()) {
+    if (c->enabledState_ && !c->started_ && !c->destroyed_ && !doomed(c->element_)) {
+      c->started_ = true;
+      try { c->start(); } catch (...) { reportException(c, "start", std::current_exception()); }
+    }
+  }
+}
+
+void Engine::runFixed(double scaledDelta) {
+  fixedAccumulator_ += scaledDelta;
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-9 >= Clock::kFixedStep && steps < 12) {
+    fixedAccumulator_ -= Clock::kFixedStep;
+    ++steps;
+    WalkGuard g(walking_);
+    for (Component* c : liveComponents()) {
+      if (c->enabledState_ && c->started_ && !c->destroyed_ && !doomed(c->element_)) {
+        try { c->fixedUpdate(); } catch (...) { reportException(c, "fixedUpdate", std::current_exception()); }
+      }
+    }
+  }
+  if (steps == 12) fixedAccumulator_ = 0;  // drop a backlog rather than spiral
+}
+
+void Engine::runUpdates() {
+  WalkGuard g(walking_);
+  for (Component* c : liveComponents()) {
+    if (c->enabledState_ && c->started_ && !c->destroyed_ && !doomed(c->element_)) {
+      try { c->update(); } catch (...) { reportException(c, "update", std::current_exception()); }
+    }
+  }
+}
+
+void Engine::runRoutines() {
+  WalkGuard g(walking_);
+  for (Component* c : liveComponents()) {
+    if (c->routines_.empty() || c->destroyed_ || doomed(c->element_)) continue;
+    std::vector<RoutineId> ids;
+    for (auto& s : c->routines_) ids.push_back(s.id);
+    for (RoutineId id : ids) {
+      if (c->destroyed_ || doomed(c->element_)) break;
+      auto it = std::find_if(c->routines_.begin(), c->routines_.end(), [id](auto& s) { return s.id == id; });
+      if (it == c->routines_.end()) continue;
+      auto& p = it->handle.promise();
+      if (p.suspendFrame >= clock_.frameCount()) continue;
+      bool ready = p.until ? p.until() : clock_.time() + 1e-6 >= p.wakeTime;
+      if (ready) resumeRoutine(c, id);
+    }
+  }
+}
+
+void Engine::resumeRoutine(Component* owner, RoutineId id) {
+  auto find = [owner, id] {
+    return std::find_if(owner->routines_.begin(), owner->routines_.end(), [id](auto& s) { return s.id == id; });
+  };
+  auto it = find();
+  if (it == owner->routines_.end()) return;
+  Routine::Handle h = it->handle;
+  RoutineId outer = owner->runningRoutine_;
+  bool outerStop = owner->stopRunning_;
+  owner->runningRoutine_ = id;
+  owner->stopRunning_ = false;
+  h.promise().until = nullptr;
+  h.resume();
+  bool stop = owner->stopRunning_;
+  owner->runningRoutine_ = outer;
+  owner->stopRunning_ = outerStop;
+  if (h.done() || stop) {
+    if (h.done() && h.promise().exception) reportException(owner, "routine", h.promise().exception);
+    it = find();
+    if (it != owner->routines_.end()) owner->routines_.erase(it);
+    h.destroy();
+  }
+}
+
+void Engine::reportException(Component* c, const char* callback, std::exception_ptr e) {
+  ++exceptionCount_;
+  std::string what = "unknown exception";
+  try {
+    if (e) std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    what = ex.what();
+  } catch (...) {
+  }
+  std::string where = c ? c->typeName() + (c->element_ ? " on " + c->element_->path() : "") : "?";
+  Log::error(std::string("Exception in ") + callback + " of " + where + ": " + what);
+}
+
+// ---- lookup --------------------------------------------------------------
+
+Element* Engine::find(std::string_view path) const {
+  if (Element* e = screenRoot_->find(path); e && e != screenRoot_.get()) return e;
+  if (Element* e = persistentRoot_->find(path); e && e != persistentRoot_.get()) return e;
+  return nullptr;
+}
+
+namespace {
+void tagged(Element* e, const std::string& tag, std::vector<Element*>& out) {
+  if (!e || e->isPendingDestroy()) return;
+  if (e->tag() == tag && e->activeInHierarchy() && e->parent()) out.push_back(e);
+  for (auto& c : e->children()) tagged(c.get(), tag, out);
+}
+}  // namespace
+
+std::vector<Element*> Engine::findAllWithTag(const std::string& tag) const {
+  std::vector<Element*> out;
+  tagged(screenRoot_.get(), tag, out);
+  tagged(persistentRoot_.get(), tag, out);
+  return out;
+}
+
+Element* Engine::findWithTag(const std::string& tag) const {
+  auto all = findAllWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+void Engine::collectDrawOrder(std::vector<Element*>& out) const {
+  std::function<void(Element*)> walk = [&](Element* e) {
+    if (!e->active_ || e->pendingDestroy_) return;
+    out.push_back(e);
+    for (auto& c : e->children_) walk(c.get());
+  };
+  walk(screenRoot_.get());
+  walk(persistentRoot_.get());
+}
+
+// ---- input ---------------------------------------------------------------
+
+void Engine::keyDown(Key key) {
+  keysNextFrame_.push_back(key);
+  if (focused_) {
+    if (key == Key::Backspace) focused_->backspace();
+    else if (key == Key::Enter) focused_->submit();
+  }
+}
+
+bool Engine::wasKeyPressed(Key key) const {
+  return std::find(keysThisFrame_.begin(), keysThisFrame_.end(), key) != keysThisFrame_.end();
+}
+
+namespace {
+bool groupBlocks(const Element* e) {
+  for (; e; e = e->parent())
+    if (auto* g = e->getComponent<CanvasGroup>(); g && (!g->blocksRaycasts || !g->interactable)) return true;
+  return false;
+}
+Element* handlerOf(Element* e) {
+  for (; e; e = e->parent())
+    for (auto& c : e->components())
+      if (c->handlesPointer() && c->isActiveAndEnabled()) return e;
+  return nullptr;
+}
+}  // namespace
+
+Element* Engine::hitTestIn(Element* e, Vec2 p) const {
+  if (!e->active_ || e->pendingDestroy_) return nullptr;
+  // Later children draw on top, so they are tested first.
+  for (auto it = e->children_.rbegin(); it != e->children_.rend(); ++it)
+    if (Element* hit = hitTestIn(it->get(), p)) return hit;
+  if (!e->parent_) return nullptr;
+  bool takes = false;
+  for (auto& c : e->components_)
+    if (c->isActiveAndEnabled() && c->takesPointer()) takes = true;
+  if (takes && e->worldRect().contains(p) && !groupBlocks(e)) return e;
+  return nullptr;
+}
+
+Element* Engine::hitTest(Vec2 p) const {
+  if (Element* e = hitTestIn(persistentRoot_.get(), p)) return e;
+  return hitTestIn(screenRoot_.get(), p);
+}
+
+void Engine::dispatchPointer(Element* target, void (Component::*fn)(const PointerEvent&), const PointerEvent& ev) {
+  if (!target) return;
+  std::vector<Component*> comps;
+  for (auto& c : target->components_)
+    if (c->handlesPointer() && c->isActiveAndEnabled()) comps.push_back(c.get());
+  for (Component* c : comps) {
+    if (c->destroyed_) continue;
+    try { (c->*fn)(ev); } catch (...) { reportException(c, "pointer", std::current_exception()); }
+  }
+}
+
+void Engine::pointerDown(Vec2 p, int id) {
+  Element* target = handlerOf(hitTest(p));
+  pressed_ = target;
+  if (!target) {
+    setFocus(nullptr);
+    return;
+  }
+  if (focused_ && focused_->element() != target) setFocus(nullptr);
+  dispatchPointer(target, &Component::onPointerDown, {p, id});
+}
+
+void Engine::pointerMove(Vec2 p, int id) {
+  Element* target = handlerOf(hitTest(p));
+  if (target == hovered_) return;
+  Element* old = hovered_;
+  hovered_ = target;
+  dispatchPointer(old, &Component::onPointerExit, {p, id});
+  dispatchPointer(target, &Component::onPointerEnter, {p, id});
+}
+
+void Engine::pointerUp(Vec2 p, int id) {
+  Element* pressed = pressed_;
+  pressed_ = nullptr;
+  if (!pressed) return;
+  dispatchPointer(pressed, &Component::onPointerUp, {p, id});
+  if (handlerOf(hitTest(p)) == pressed) dispatchPointer(pressed, &Component::onPointerClick, {p, id});
+}
+
+void Engine::pressElement(Element* e) {
+  Element* target = handlerOf(e);
+  if (!target || !target->activeInHierarchy()) return;
+  pressed_ = target;
+  Vec2 c = target->worldRect().center();
+  if (focused_ && focused_->element() != target) setFocus(nullptr);
+  dispatchPointer(target, &Component::onPointerDown, {c, 0});
+}
+
+void Engine::releaseElement(Element* e) {
+  Element* target = handlerOf(e);
+  Element* pressed = pressed_;
+  pressed_ = nullptr;
+  if (!pressed) return;
+  Vec2 c = pressed->worldRect().center();
+  dispatchPointer(pressed, &Component::onPointerUp, {c, 0});
+  if (target == pressed) dispatchPointer(pressed, &Component::onPointerClick, {c, 0});
+}
+
+void Engine::textInput(const std::string& utf8) {
+  if (focused_) focused_->insertText(utf8);
+}
+
+void Engine::setFocus(InputField* field) { focused_ = field; }
+
+// ---- pollers, quit, sleep -------------------------------------------------
+
+int Engine::addPoller(std::function<void()> poll) {
+  pollers_[++pollerIds_] = std::move(poll);
+  return pollerIds_;
+}
+
+void Engine::removePoller(int id) { pollers_.erase(id); }
+
+void Engine::quit() { quitRequested_ = true; }
+
+void Engine::notifyQuit() {
+  for (Component* c : liveComponents()) {
+    if (!c->enabledState_) continue;
+    try { c->onApplicationQuit(); } catch (...) { reportException(c, "onApplicationQuit", std::current_exception()); }
+  }
+}
+
+void Engine::setSleepTimeout(int seconds) {
+  sleepTimeout_ = seconds;
+  backend_->setSleepTimeout(seconds);
+}
+
+// ---- the frame -------------------------------------------------------------
+
+void Engine::frame(double unscaledDelta) {
+  inFrame_ = true;
+  double scaled = clock_.advance(unscaledDelta);
+  keysThisFrame_.clear();
+  backend_->pollEvents(*this);
+  keysThisFrame_ = std::move(keysNextFrame_);
+  keysNextFrame_.clear();
+  runStarts();
+  runFixed(scaled);
+  runUpdates();
+  runRoutines();
+  {
+    auto polls = pollers_;
+    for (auto& [id, fn] : polls)
+      if (pollers_.count(id) && fn) fn();
+  }
+  applyDestroys();
+  inFrame_ = false;
+  applyScreenChange();
+  backend_->draw(*this);
+}
+
+void Engine::runFor(double seconds, double frameDelta) {
+  double until = clock_.unscaledTime() + seconds - 1e-9;
+  while (clock_.unscaledTime() < until && !quitRequested_) frame(frameDelta);
+}
+
+}  // namespace platform

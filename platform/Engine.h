@@ -1,0 +1,197 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/AppInfo.h"
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Element.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Types.h"
+
+namespace platform {
+
+class InputField;
+
+// The framework: the live tree (current screen + survivors), the screen and
+// template registries, the frame loop, the clock, random source, preference
+// store and application information. One instance per process; game code
+// reaches it through Engine::current().
+class Engine {
+ public:
+  struct Options {
+    std::filesystem::path packageDir;  // holds assets/
+    std::filesystem::path dataDir;     // private data folder
+    std::optional<uint32_t> seed;      // seeds every random source
+    Vec2 referenceSize{1080, 1920};
+    bool editor = false;               // the development environment
+  };
+  using Builder = std::function<void(Element& root)>;
+
+  explicit Engine(Options options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static bool exists();
+
+  Clock& clock() { return clock_; }
+  Random& random() { return random_; }
+  PreferenceStore& prefs() { return prefs_; }
+  AppInfo& app() { return app_; }
+  Backend& backend() { return *backend_; }
+  // The engine does not own the backend; a null one means headless.
+  void setBackend(Backend* backend);
+  HeadlessBackend* headless() { return dynamic_cast<HeadlessBackend*>(backend_); }
+  Vec2 referenceSize() const { return options_.referenceSize; }
+  bool isEditor() const { return options_.editor; }
+
+  // Screens and templates.
+  void registerScreen(const std::string& name, Builder builder);
+  void registerTemplate(const std::string& name, Builder builder);
+  bool hasScreen(const std::string& name) const { return screens_.count(name) > 0; }
+  std::vector<std::string> screenNames() const;
+  // Opens a screen at the end of the current frame (at once when no frame runs).
+  void openScreen(const std::string& name);
+  const std::string& currentScreen() const { return currentScreen_; }
+  const std::string& pendingScreen() const { return pendingScreen_; }
+  int screenLoads() const { return screenLoads_; }
+  Element* screenRoot() const { return screenRoot_.get(); }
+  Element* persistentRoot() const { return persistentRoot_.get(); }
+  // Builds a template under a parent (the current screen by default).
+  Element* instantiate(const std::string& templateName, Element* parent = nullptr);
+  // The element (moved to the persistent root) lives through screen changes.
+  void keepAcrossScreens(Element* e);
+
+  // Destruction happens at the end of the frame.
+  void destroy(Element* e);
+  void destroy(Component* c);
+
+  // Lookup on the live tree. Paths start at the screen's top elements
+  // ("Canvas/ButtonMode2"); survivors are searched after the screen.
+  Element* find(std::string_view path) const;
+  Element* findWithTag(const std::string& tag) const;
+  std::vector<Element*> findAllWithTag(const std::string& tag) const;
+  template <class T>
+  std::vector<T*> findComponents(bool includeInactive = false) const;
+
+  // Input, fed by the backend or the headless driver during the frame.
+  void keyDown(Key key);
+  bool wasKeyPressed(Key key) const;
+  void pointerDown(Vec2 position, int pointerId = 0);
+  void pointerMove(Vec2 position, int pointerId = 0);
+  void pointerUp(Vec2 position, int pointerId = 0);
+  // Direct forms used by scripts and tests: the element is the target.
+  void pressElement(Element* e);
+  void releaseElement(Element* e);
+  void textInput(const std::string& utf8);
+  Element* hitTest(Vec2 position) const;
+  Element* hoveredElement() const { return hovered_; }
+  Element* pressedElement() const { return pressed_; }
+  InputField* focusedField() const { return focused_; }
+  void setFocus(InputField* field);
+
+  // Web completions and similar pollers run once a frame after routines.
+  int addPoller(std::function<void()> poll);
+  void removePoller(int id);
+
+  // One frame of the fixed order: input, start, fixed steps, update,
+  // routines, pollers, deferred destroys, screen change, draw.
+  void frame(double unscaledDelta);
+  // Frames of a fixed length until `seconds` of unscaled time have passed.
+  void runFor(double seconds, double frameDelta = 1.0 / 60.0);
+
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+  // Tells every live component the application is quitting.
+  void notifyQuit();
+
+  // Display sleep timeout, a platform value (-1: never sleep).
+  void setSleepTimeout(int seconds);
+  int sleepTimeout() const { return sleepTimeout_; }
+
+  // Exceptions escaping a callback are logged and counted, never fatal.
+  int exceptionCount() const { return exceptionCount_; }
+  void reportException(Component* c, const char* callback, std::exception_ptr e);
+
+  // Routine plumbing (used by Component and the awaitables).
+  RoutineId nextRoutineId() { return ++routineIds_; }
+  void resumeRoutine(Component* owner, RoutineId id);
+
+  // Keeps callbacks in step with the tree after a change of activity.
+  void syncActivation(Element* e);
+  bool isWalking() const { return walking_ > 0; }
+
+  // Everything that draws walks this list: live elements in draw order.
+  void collectDrawOrder(std::vector<Element*>& out) const;
+
+ private:
+  friend class Element;
+  void applyScreenChange();
+  void applyDestroys();
+  void destroyTree(Element* e);
+  void tearDown(Element* e);
+  void collect(Element* e, std::vector<Component*>& out, bool includeInactive) const;
+  std::vector<Component*> liveComponents() const;
+  void syncComponent(Component* c);
+  void dispatchPointer(Element* target, void (Component::*fn)(const PointerEvent&), const PointerEvent& ev);
+  Element* hitTestIn(Element* e, Vec2 p) const;
+  void runStarts();
+  void runFixed(double scaledDelta);
+  void runUpdates();
+  void runRoutines();
+
+  Options options_;
+  Clock clock_;
+  Random random_;
+  PreferenceStore prefs_;
+  AppInfo app_;
+  HeadlessBackend headlessBackend_;
+  Backend* backend_ = nullptr;
+
+  std::map<std::string, Builder> screens_;
+  std::map<std::string, Builder> templates_;
+  std::unique_ptr<Element> screenRoot_;
+  std::unique_ptr<Element> persistentRoot_;
+  std::string currentScreen_;
+  std::string pendingScreen_;
+  int screenLoads_ = 0;
+  std::vector<Element*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+
+  std::vector<Key> keysThisFrame_;
+  std::vector<Key> keysNextFrame_;
+  Element* pressed_ = nullptr;
+  Element* hovered_ = nullptr;
+  InputField* focused_ = nullptr;
+
+  std::map<int, std::function<void()>> pollers_;
+  int pollerIds_ = 0;
+
+  double fixedAccumulator_ = 0;
+  int walking_ = 0;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  int sleepTimeout_ = 0;
+  int exceptionCount_ = 0;
+  RoutineId routineIds_ = 0;
+};
+
+template <class T>
+std::vector<T*> Engine::findComponents(bool includeInactive) const {
+  std::vector<T*> out;
+  std::vector<Component*> all;
+  collect(screenRoot_.get(), all, includeInactive);
+  collect(persistentRoot_.get(), all, includeInactive);
+  for (auto* c : all)
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  return out;
+}
+
+}  // namespace platform

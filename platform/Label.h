@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Types.h"
+
+namespace platform {
+
+enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+// A text label. Text is UTF-8; "\n" breaks lines.
+class Label : public Component {
+ public:
+  Label() = default;
+  explicit Label(std::string text, float fontSize = 48, Color color = colors::white)
+      : text(std::move(text)), fontSize(fontSize), color(color) {}
+
+  const std::string& getText() const { return text; }
+  void setText(const std::string& t) { text = t; }
+
+  std::string text;
+  float fontSize = 48;          // reference pixels
+  Color color = colors::white;
+  TextAlign align = TextAlign::Center;
+  bool wrap = true;
+  bool bold = false;
+  // Shrink the font (down to minFontSize) until the text fits the rect.
+  bool bestFit = false;
+  float minFontSize = 16;
+  // A soft outline/shadow helps text over pictures.
+  bool shadow = false;
+  bool raycastTarget = false;
+
+  bool takesPointer() const override { return raycastTarget; }
+};
+
+}  // namespace platform

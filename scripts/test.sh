@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test.
+# Usage: scripts/test.sh [build-dir] [cmake options...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${1:-build}"
+scripts/setup.sh "$@"
+JOBS="${JOBS:-$(nproc)}"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"

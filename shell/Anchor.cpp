@@ -1,0 +1,1 @@
+void vorla_game_anchor() {}

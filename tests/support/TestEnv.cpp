@@ -1,0 +1,61 @@
+#include "tests/support/TestEnv.h"
+
+#include <unistd.h>
+
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+TempDir::TempDir() {
+  std::random_device rd;
+  fs::path base = fs::temp_directory_path();
+  for (;;) {
+    path_ = base / ("vorla-test-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    std::error_code ec;
+    if (fs::create_directory(path_, ec)) break;
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path_, ec);
+}
+
+LogCapture::LogCapture() {
+  platform::Log::setListener([this](platform::Log::Level, const std::string& line) { lines.push_back(line); });
+}
+
+LogCapture::~LogCapture() { platform::Log::setListener(nullptr); }
+
+bool LogCapture::contains(const std::string& needle) const {
+  for (auto& l : lines)
+    if (l.find(needle) != std::string::npos) return true;
+  return false;
+}
+
+fs::path assetsDir() { return VORLA_TEST_ASSETS_DIR; }
+fs::path packageDir() { return fs::path(VORLA_TEST_ASSETS_DIR).parent_path(); }
+fs::path sourceDir() { return VORLA_TEST_SOURCE_DIR; }
+
+EngineFixture::EngineFixture(uint32_t seed) : temp(std::make_unique<TempDir>()) {
+  platform::Engine::Options o;
+  o.packageDir = packageDir();
+  o.dataDir = temp->path();
+  o.seed = seed;
+  engine = std::make_unique<platform::Engine>(o);
+  driver = std::make_unique<platform::Driver>(*engine);
+}
+
+EngineFixture::EngineFixture(const fs::path& dataDir, uint32_t seed) {
+  platform::Engine::Options o;
+  o.packageDir = packageDir();
+  o.dataDir = dataDir;
+  o.seed = seed;
+  engine = std::make_unique<platform::Engine>(o);
+  driver = std::make_unique<platform::Driver>(*engine);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,46 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Driver.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace testing_support {
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Collects log lines while alive.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  bool contains(const std::string& needle) const;
+  std::vector<std::string> lines;
+};
+
+std::filesystem::path assetsDir();
+std::filesystem::path packageDir();
+std::filesystem::path sourceDir();
+
+// An engine on a temporary data folder and a seeded random source.
+struct EngineFixture {
+  explicit EngineFixture(uint32_t seed = 1234);
+  explicit EngineFixture(const std::filesystem::path& dataDir, uint32_t seed = 1234);
+  std::unique_ptr<TempDir> temp;
+  std::unique_ptr<platform::Engine> engine;
+  std::unique_ptr<platform::Driver> driver;
+};
+
+}  // namespace testing_support
