@@ -11,7 +11,10 @@
 
 namespace platform {
 
-Component::~Component() { destroyRoutines(); }
+Component::~Component() {
+  *alive_ = false;
+  destroyRoutines();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;

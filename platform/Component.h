@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ class Component {
   template <class T>
   T* getComponent() const;
 
+  // Shared flag that turns false when this component is freed (see Ref).
+  const std::shared_ptr<bool>& aliveToken() const { return alive_; }
+
  private:
   friend class Element;
   friend class Engine;
@@ -81,6 +85,7 @@ class Component {
   bool destroyed_ = false;
   std::vector<Slot> routines_;
   RoutineId runningRoutine_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool stopRunning_ = false;
 };
 

@@ -9,6 +9,7 @@ namespace platform {
 Element::Element(std::string name) : name_(std::move(name)) {}
 
 Element::~Element() {
+  *alive_ = false;
   // Children first, then own components, mirroring creation order.
   children_.clear();
   components_.clear();

@@ -87,6 +87,9 @@ class Element {
   Vec2 worldPosition() const;
   void setWorldPosition(Vec2 p);
 
+  // Shared flag that turns false when this element is freed (see Ref).
+  const std::shared_ptr<bool>& aliveToken() const { return alive_; }
+
  private:
   friend class Engine;
   struct Frame {
@@ -105,6 +108,7 @@ class Element {
   Element* parent_ = nullptr;
   std::vector<std::unique_ptr<Element>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 template <class T, class... Args>

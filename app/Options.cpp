@@ -1,0 +1,68 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+bool toDouble(const char* s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s, &end);
+  return end && *end == '\0' && end != s && out >= 0;
+}
+bool toSeed(const char* s, uint32_t& out) {
+  char* end = nullptr;
+  unsigned long long v = std::strtoull(s, &end, 10);
+  if (!end || *end != '\0' || end == s || v > 0xFFFFFFFFull || s[0] == '-') return false;
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+}  // namespace
+
+Options Options::parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        o.error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--data-dir") {
+      if (const char* v = value("--data-dir")) o.dataDir = v;
+    } else if (a == "--screen") {
+      if (const char* v = value("--screen")) o.screen = v;
+    } else if (a == "--seconds") {
+      if (const char* v = value("--seconds")) {
+        double d;
+        if (toDouble(v, d)) o.seconds = d;
+        else o.error = "--seconds needs a number of seconds, not \"" + std::string(v) + "\"";
+      }
+    } else if (a == "--seed") {
+      if (const char* v = value("--seed")) {
+        uint32_t s;
+        if (toSeed(v, s)) o.seed = s;
+        else o.error = "--seed needs a whole number from 0 to 4294967295, not \"" + std::string(v) + "\"";
+      }
+    } else {
+      o.error = "unknown option \"" + std::string(a) + "\"";
+    }
+    if (!o.error.empty()) break;
+  }
+  return o;
+}
+
+const char* Options::usage() {
+  return "Usage: vorla-trivia [options]\n"
+         "  --data-dir DIR   private data folder (default $XDG_DATA_HOME/vorla-trivia)\n"
+         "  --headless       run without a window\n"
+         "  --seconds N      run N seconds of game time, then quit\n"
+         "  --screen NAME    open that screen first (default MainScene)\n"
+         "  --seed N         seed every random source\n"
+         "  --help           show this text\n";
+}

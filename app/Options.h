@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The program's command line, kept stable because tests and tools drive it.
+struct Options {
+  std::string dataDir;
+  bool headless = false;
+  std::optional<double> seconds;
+  std::string screen = "MainScene";
+  std::optional<uint32_t> seed;
+  bool help = false;
+  std::string error;  // set when the command line is wrong
+
+  static Options parse(int argc, char** argv);
+  static const char* usage();
+};

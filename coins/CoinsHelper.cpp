@@ -1,0 +1,47 @@
+#include "coins/CoinsHelper.h"
+
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "shell/Util.h"
+
+namespace {
+platform::PreferenceStore& prefs() { return platform::Engine::current().prefs(); }
+}  // namespace
+
+int CoinsHelper::getCoins() { return prefs().getInt(gameCoins, 0); }
+std::string CoinsHelper::getCoinsString() { return std::to_string(getCoins()); }
+void CoinsHelper::saveCoins(int coins) { prefs().setInt(gameCoins, coins); }
+
+void CoinsHelper::upCoins(int coins) {
+  // Non-positive amounts are ignored: callers top up to a target with
+  // upCoins(target - getCoins()), which must be a no-op once delivered.
+  if (coins < 1) return;
+  saveCoins(getCoins() + coins);
+  updateCoins();
+}
+
+void CoinsHelper::upCoins(platform::Component* host, int coins) {
+  Util::showToast(host, "+ " + std::to_string(coins), 1.5);
+  upCoins(coins);
+}
+
+void CoinsHelper::downCoins(int coins) {
+  saveCoins(getCoins() - coins);
+  updateCoins();
+}
+
+void CoinsHelper::downCoins(platform::Component* host, int coins) {
+  Util::showToast(host, "- " + std::to_string(coins), 1.5);
+  downCoins(coins);
+}
+
+bool CoinsHelper::haveCoins(int coins) { return getCoins() >= coins; }
+
+void CoinsHelper::updateCoins() {
+  if (platform::Label* label = textCoinsStatic.get()) label->setText(getCoinsString());
+}
+
+void CoinsHelper::awake() {
+  textCoinsStatic.reset(TextCoins);
+  updateCoins();
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace platform {
+class Label;
+}
+
+// The coin wallet: one balance in the preference store, and, as a component,
+// the coin label of its screen that every change of the balance refreshes.
+class CoinsHelper : public platform::Component {
+ public:
+  static inline const std::string gameCoins = "game_coins";
+  static inline platform::Ref<platform::Label> textCoinsStatic;
+
+  static int getCoins();
+  static std::string getCoinsString();
+  static void saveCoins(int coins);
+  static void upCoins(int coins);
+  static void upCoins(platform::Component* host, int coins);
+  static void downCoins(int coins);
+  static void downCoins(platform::Component* host, int coins);
+  static bool haveCoins(int coins);
+  static void updateCoins();
+
+  platform::Label* TextCoins = nullptr;
+
+  void awake() override;
+};

@@ -1,0 +1,97 @@
+#include "language/Idioma.h"
+
+#include "language/TextScript.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+
+namespace text = platform::text;
+
+std::map<std::string, std::string>& Idioma::table() {
+  static std::map<std::string, std::string> t;
+  return t;
+}
+
+const std::string* Idioma::codes() {
+  static const std::string c[codeCount] = {SPANISH, ENGLISH, FRENCH, PORTUGUESE, ITALIAN,
+                                            GERMAN,  CATALAN, HUNGARY, RUSSIAN,   DUTCH};
+  return c;
+}
+
+void Idioma::clearTable() { table().clear(); }
+size_t Idioma::tableSize() { return table().size(); }
+
+std::string Idioma::getIdioma() { return platform::Engine::current().prefs().getString("IDIOMA", "en"); }
+bool Idioma::isSavedIdioma() { return platform::Engine::current().prefs().hasKey("IDIOMA"); }
+
+void Idioma::saveIdioma(const std::string& idioma) {
+  platform::Engine::current().prefs().setString("IDIOMA", idioma);
+  updateTranslations();
+}
+
+namespace {
+// Lines end in LF, CR LF or a lone CR.
+std::vector<std::string> splitLines(const std::string& s) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '\r' || c == '\n') {
+      out.push_back(std::move(cur));
+      cur.clear();
+      if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else {
+      cur.push_back(c);
+    }
+  }
+  if (!cur.empty()) out.push_back(std::move(cur));
+  return out;
+}
+}  // namespace
+
+void Idioma::updateTranslations() {
+  auto resource = platform::Resources::loadText(resourceName);
+  if (!resource) return;
+  std::string content = std::move(*resource);
+  if (text::startsWith(content, "\xEF\xBB\xBF")) content.erase(0, 3);  // editors add a BOM
+  auto lines = splitLines(content);
+  if (lines.empty()) return;
+  std::string lang = text::toLower(getIdioma());
+  auto header = text::split(lines[0], '\t');
+  size_t column = 1;
+  for (size_t i = 1; i < header.size(); ++i) {
+    if (text::toLower(text::trim(header[i])) == lang) {
+      column = i;
+      break;
+    }
+  }
+  auto& t = table();
+  for (size_t l = 1; l < lines.size(); ++l) {
+    auto fields = text::split(lines[l], '\t');
+    if (column >= fields.size()) continue;
+    t[text::trim(fields[0])] = fields[column];
+  }
+}
+
+std::string Idioma::getText(const std::string& tag) {
+  if (table().empty()) updateTranslations();
+  std::string result = tag;
+  auto it = table().find(tag);
+  if (it != table().end() && !text::trim(it->second).empty()) result = it->second;
+  return text::replaceAll(result, "<br>", "\n");
+}
+
+std::string Idioma::getTextUp(const std::string& tag) { return text::toUpper(getText(tag)); }
+
+void Idioma::changeLanguageStatic(const std::string& lang) {
+  saveIdioma(lang);
+  auto& engine = platform::Engine::current();
+  for (auto* label : engine.findComponents<platform::Label>())
+    if (label->isActiveAndEnabled())
+      if (auto* ts = label->getComponent<TextScript>()) ts->setLenguage();
+  for (auto* button : engine.findComponents<platform::Button>())
+    if (button->isActiveAndEnabled())
+      if (auto* ts = button->getComponent<TextScript>()) ts->setLenguage();
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "platform/Component.h"
+
+// The interface language and the translation table. Static operations over
+// one process-wide table; as a component it loads the table when its screen
+// starts and offers changeLanguage to buttons.
+class Idioma : public platform::Component {
+ public:
+  static inline const std::string SPANISH = "es";
+  static inline const std::string ENGLISH = "en";
+  static inline const std::string FRENCH = "fr";
+  static inline const std::string PORTUGUESE = "pt";
+  static inline const std::string ITALIAN = "it";
+  static inline const std::string GERMAN = "de";
+  static inline const std::string CATALAN = "ca";
+  static inline const std::string HUNGARY = "hu";
+  static inline const std::string RUSSIAN = "ru";
+  static inline const std::string DUTCH = "nl";
+  // Where the resource lived in the original project layout; kept for
+  // reference, the desktop loads it from assets/resources.
+  static inline const std::string path = "Assets/VorlaLib/Resources/";
+  static inline const std::string resourceName = "string";
+
+  static std::string getText(const std::string& tag);
+  static std::string getTextUp(const std::string& tag);
+  static std::string getIdioma();
+  static bool isSavedIdioma();
+  static void saveIdioma(const std::string& idioma);
+  static void updateTranslations();
+  static void changeLanguageStatic(const std::string& lang);
+
+  // The ten codes in the chooser's order.
+  static const std::string* codes();
+  static constexpr int codeCount = 10;
+  // Empties the table (tests and a full reload).
+  static void clearTable();
+  static size_t tableSize();
+
+  void start() override { updateTranslations(); }
+  void changeLanguage(const std::string& lang) { changeLanguageStatic(lang); }
+
+ private:
+  static std::map<std::string, std::string>& table();
+};

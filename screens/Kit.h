@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+
+// Small builders shared by the screen files, so every screen has one look.
+namespace kit {
+
+namespace palette {
+inline constexpr platform::Color background = platform::Color::rgba(0x1B, 0x1F, 0x3B);
+inline constexpr platform::Color backgroundBottom = platform::Color::rgba(0x2E, 0x1A, 0x47);
+inline constexpr platform::Color panel = platform::Color::rgba(0x2C, 0x33, 0x5E);
+inline constexpr platform::Color accent = platform::Color::rgba(0xFF, 0xC8, 0x3D);
+inline constexpr platform::Color text = platform::Color::rgba(0xFF, 0xFF, 0xFF);
+inline constexpr platform::Color textDim = platform::Color::rgba(0xC9, 0xCE, 0xF0);
+inline constexpr platform::Color button = platform::Color::rgba(0x3D, 0x7B, 0xF2);
+inline constexpr platform::Color mode[6] = {
+    platform::Color::rgba(0x8E, 0x5C, 0xF0), platform::Color::rgba(0x3D, 0x7B, 0xF2),
+    platform::Color::rgba(0xF2, 0x6B, 0x3D), platform::Color::rgba(0x2F, 0xB5, 0x8A),
+    platform::Color::rgba(0xE8, 0x4A, 0x8B), platform::Color::rgba(0xF2, 0xA9, 0x3D)};
+}  // namespace palette
+
+// The screen's "Canvas": stretched over the screen with a gradient background.
+platform::Element* canvas(platform::Element& root);
+platform::Element* panel(platform::Element* parent, const std::string& name, platform::Color color,
+                         float radius = 24);
+platform::Label* label(platform::Element* parent, const std::string& name, const std::string& text,
+                       float size = 48, platform::Color color = palette::text,
+                       platform::TextAlign align = platform::TextAlign::Center);
+// A label whose text follows a translation tag.
+platform::Label* tagLabel(platform::Element* parent, const std::string& name, const std::string& tag,
+                          float size = 48, platform::Color color = palette::text, bool upper = false);
+// A rounded button with a child label "Text" bound to a tag (or plain text).
+platform::Button* button(platform::Element* parent, const std::string& name, const std::string& tag,
+                         platform::Color color, std::function<void()> onClick, float fontSize = 44);
+// A small back button in the top-left corner, wired to the screen's BackButton.
+platform::Button* backButton(platform::Element* canvas);
+
+}  // namespace kit

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace platform {
+class Element;
+}
+
+void buildMainScene(platform::Element& root);
+void buildCanvasToast(platform::Element& root);
+// A screen whose mode is not built yet: its title, a note and a way back.
+void buildPlaceholder(platform::Element& root, const std::string& screen, int mode);
+
+// Translation tags of the six mode names, by mode number 1..6.
+const char* modeNameTag(int mode);

@@ -1,0 +1,18 @@
+#include "screens/Screens.h"
+
+#include "platform/Engine.h"
+#include "screens/ScreenBuilders.h"
+
+void registerScreens(platform::Engine& engine) {
+  engine.registerScreen("MainScene", buildMainScene);
+  engine.registerScreen("SelectTemaScene", [](platform::Element& r) { buildPlaceholder(r, "SelectTemaScene", 2); });
+  engine.registerScreen("GameSceneSabio", [](platform::Element& r) { buildPlaceholder(r, "GameSceneSabio", 1); });
+  engine.registerScreen("GameSceneDiez", [](platform::Element& r) { buildPlaceholder(r, "GameSceneDiez", 2); });
+  engine.registerScreen("GameSceneDuelo", [](platform::Element& r) { buildPlaceholder(r, "GameSceneDuelo", 3); });
+  engine.registerScreen("GameSceneLlamada", [](platform::Element& r) { buildPlaceholder(r, "GameSceneLlamada", 4); });
+  engine.registerScreen("GameSceneCalculadora",
+                        [](platform::Element& r) { buildPlaceholder(r, "GameSceneCalculadora", 5); });
+  engine.registerScreen("GameSceneReto", [](platform::Element& r) { buildPlaceholder(r, "GameSceneReto", 6); });
+  engine.registerScreen("FinishScene", [](platform::Element& r) { buildPlaceholder(r, "FinishScene", 0); });
+  engine.registerTemplate("CanvasToast", buildCanvasToast);
+}

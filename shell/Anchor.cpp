@@ -1,1 +1,0 @@
-void vorla_game_anchor() {}

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/Component.h"
+
+// Start-up component of the main screen: debug and ads switches, the first
+// language, the welcome coins.
+class App : public platform::Component {
+ public:
+  static constexpr int WELCOME_COINS = 250;
+
+  bool isAdsFree = false;
+  bool isDebugVorla = true;
+
+  static bool isFirstCoins();
+  static void saveFirstCoins(bool firtsCoins);
+
+  void awake() override;
+  void start() override;
+};

@@ -1,0 +1,26 @@
+#include "shell/BackButton.h"
+
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "shell/SceneManagerVorla.h"
+
+void BackButton::start() {
+  if (ButtonBack) ButtonBack->addListener([this] { back(); });
+}
+
+void BackButton::update() {
+  if (platform::Engine::current().wasKeyPressed(platform::Key::Escape)) back();
+}
+
+void BackButton::back() {
+  auto& engine = platform::Engine::current();
+  if (!isQuitOnBack) {
+    SceneManagerVorla::openSceneStatic(scene);
+  } else if (!engine.isEditor()) {
+    engine.quit();
+  }
+}
+
+void ButtonPressEventTrigger::onPointerUp(const platform::PointerEvent&) {
+  SceneManagerVorla::openSceneStatic(SceneName);
+}

@@ -1,0 +1,30 @@
+#include "shell/GamePref.h"
+
+#include "language/Idioma.h"
+#include "platform/Engine.h"
+
+namespace {
+platform::PreferenceStore& prefs() { return platform::Engine::current().prefs(); }
+}  // namespace
+
+int GamePref::getGameMode() { return prefs().getInt("game_mode", 0); }
+void GamePref::saveGameMode(int gamemode) { prefs().setInt("game_mode", gamemode); }
+
+std::string GamePref::pointsKey() { return "POINTS_TEMA_GAME" + std::to_string(getGameMode()) + Idioma::getIdioma(); }
+std::string GamePref::nivellKey() { return "NIVELL_GAME" + Idioma::getIdioma(); }
+std::string GamePref::bestScoreKey() {
+  int mode = getGameMode();
+  return std::to_string(mode + mode) + Idioma::getIdioma();
+}
+
+int GamePref::getPoints() { return prefs().getInt(pointsKey(), 0); }
+void GamePref::savePoints(int points) { prefs().setInt(pointsKey(), points); }
+int GamePref::getNivell() { return prefs().getInt(nivellKey(), 1); }
+void GamePref::saveNivell(int nivell) { prefs().setInt(nivellKey(), nivell); }
+int GamePref::getBestScore() { return prefs().getInt(bestScoreKey(), 0); }
+void GamePref::saveBestScore(int score) {
+  if (score > getBestScore()) prefs().setInt(bestScoreKey(), score);
+}
+
+void Admob::setIsAdmob(bool isAdmob) { prefs().setInt("isAdmob", isAdmob ? 1 : 0); }
+bool Admob::isAdmob() { return prefs().getInt("isAdmob", 1) == 1; }

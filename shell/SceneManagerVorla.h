@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+
+// The screen router. Routes are static; the instance forms let buttons on a
+// screen call them.
+class SceneManagerVorla : public platform::Component {
+ public:
+  static inline const std::string GameSceneSabio = "GameSceneSabio";
+  static inline const std::string GameSceneDiez = "GameSceneDiez";
+  static inline const std::string GameSceneDuelo = "GameSceneDuelo";
+  static inline const std::string GameSceneLlamada = "GameSceneLlamada";
+  static inline const std::string GameSceneCalculadora = "GameSceneCalculadora";
+  static inline const std::string GameSceneReto = "GameSceneReto";
+  static inline const std::string SelectTemaScene = "SelectTemaScene";
+  static inline const std::string FinishScene = "FinishScene";
+
+  static void openSceneStatic(const std::string& name);
+  static void goToScene(int game);
+  static std::string selectGame(int game);
+  static void goToGameSceneDiez();
+  static void goToFinish();
+
+  void openScene(const std::string& name) { openSceneStatic(name); }
+  void openScene(int game) { goToScene(game); }
+};

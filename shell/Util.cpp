@@ -1,0 +1,37 @@
+#include "shell/Util.h"
+
+#include "platform/Engine.h"
+#include "platform/Label.h"
+
+namespace {
+platform::Routine hideToasts(double seconds) {
+  co_await platform::wait(seconds);
+  auto& engine = platform::Engine::current();
+  for (platform::Element* e : engine.findAllWithTag(Util::TOAST_TAG)) engine.destroy(e);
+}
+
+platform::Routine delayed(double seconds, std::function<void()> callback) {
+  co_await platform::wait(seconds);
+  if (callback) callback();
+}
+}  // namespace
+
+void Util::showToast(platform::Component* owner, const std::string& text, double seconds) {
+  auto& engine = platform::Engine::current();
+  if (engine.findWithTag(TOAST_TAG)) return;
+  platform::Element* root = engine.instantiate(TOAST_TEMPLATE);
+  if (!root) return;
+  if (platform::Element* toast = root->findDeep("Toast"))
+    if (platform::Element* label = toast->findDeep("TextToast"))
+      if (auto* l = label->getComponent<platform::Label>()) l->setText(text);
+  // Without a live owner the toast stays until its screen closes.
+  if (owner && !owner->isDestroyed() && owner->element()) owner->startRoutine(hideToasts(seconds));
+}
+
+void Util::delayAction(platform::Component* owner, double dTime, std::function<void()> callback) {
+  if (!owner) return;
+  owner->startRoutine(delayed(dTime, std::move(callback)));
+}
+
+void Util::screenOn() { platform::Engine::current().setSleepTimeout(-1); }
+void Util::screenOff() { platform::Engine::current().setSleepTimeout(1); }
