@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+
+#include "platform/PreferenceStore.h"
+#include "tests/support/TestEnv.h"
+
+using testing_support::TempDir;
+
+namespace {
+struct Outcome {
+  int code;
+  std::string out;
+};
+
+// Runs the built program with arguments; stderr goes to a file beside it.
+Outcome run(const std::string& args) {
+  std::string cmd = std::string(VORLA_PROGRAM) + " " + args + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+}  // namespace
+
+TEST(Program, HeadlessFirstRunPrintsTheMainScreenAndStoresDefaults) {
+  TempDir d;
+  Outcome r = run("--headless --data-dir " + d.path().string() + " --seconds 2");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("Vorla Trivia"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("250"), std::string::npos) << r.out;
+  {
+    platform::PreferenceStore p;
+    p.open(d.path() / "preferences.sqlite");
+    EXPECT_EQ(p.getInt("game_coins"), 250);
+    EXPECT_EQ(p.getString("IDIOMA"), "es");
+  }
+  Outcome again = run("--headless --data-dir " + d.path().string() + " --seconds 2");
+  EXPECT_EQ(again.code, 0);
+  platform::PreferenceStore p;
+  p.open(d.path() / "preferences.sqlite");
+  EXPECT_EQ(p.getInt("game_coins"), 250);
+}
+
+TEST(Program, CommandLineErrorsAreClear) {
+  TempDir d;
+  std::string base = "--headless --data-dir " + d.path().string();
+  for (const char* bad : {"--seconds soon", "--seed -4", "--screen NoSuchScene", "--frobnicate", "--seconds"}) {
+    std::string cmd = std::string(VORLA_PROGRAM) + " " + base + " " + bad + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << bad;
+    EXPECT_NE(out.find("vorla-trivia:"), std::string::npos) << bad << ": " << out;
+  }
+  Outcome help = run("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--data-dir DIR"), std::string::npos);
+}
+
+TEST(Program, ScreenAndSeedOptions) {
+  TempDir d;
+  Outcome r = run("--headless --data-dir " + d.path().string() + " --screen GameSceneDuelo --seed 7 --seconds 0.5");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out.find("250"), std::string::npos);  // the main screen never ran
+}
