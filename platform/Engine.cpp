@@ -82,11 +82,18 @@ std::vector<std::string> Engine::screenNames() const {
 
 void Engine::openScreen(const std::string& name) {
   pendingScreen_ = name;
-  if (!inFrame_) applyScreenChange();
+  settle();
+}
+
+void Engine::settle() {
+  if (inFrame_ || busy_ > 0) return;
+  // A screen's awake may itself ask for another screen; bounded.
+  for (int i = 0; i < 8 && !pendingScreen_.empty(); ++i) applyScreenChange();
 }
 
 void Engine::applyScreenChange() {
   if (pendingScreen_.empty()) return;
+  Busy busy(*this);
   std::string name = std::move(pendingScreen_);
   pendingScreen_.clear();
   auto it = screens_.find(name);
@@ -237,6 +244,7 @@ std::vector<Component*> Engine::liveComponents() const {
 }
 
 void Engine::syncActivation(Element* e) {
+  Busy busy(*this);
   std::vector<Component*> comps;
   collect(e, comps, true);
   for (Component* c : comps) syncComponent(c);
@@ -322,6 +330,7 @@ void Engine::resumeRoutine(Component* owner, RoutineId id) {
   };
   auto it = find();
   if (it == owner->routines_.end()) return;
+  Busy busy(*this);
   Routine::Handle h = it->handle;
   RoutineId outer = owner->runningRoutine_;
   bool outerStop = owner->stopRunning_;
@@ -439,6 +448,7 @@ Element* Engine::hitTest(Vec2 p) const {
 
 void Engine::dispatchPointer(Element* target, void (Component::*fn)(const PointerEvent&), const PointerEvent& ev) {
   if (!target) return;
+  Busy busy(*this);
   std::vector<Component*> comps;
   for (auto& c : target->components_)
     if (c->handlesPointer() && c->isActiveAndEnabled()) comps.push_back(c.get());
@@ -449,6 +459,7 @@ void Engine::dispatchPointer(Element* target, void (Component::*fn)(const Pointe
 }
 
 void Engine::pointerDown(Vec2 p, int id) {
+  Busy busy(*this);  // a handler may open a screen: not before every handler ran
   Element* target = handlerOf(hitTest(p));
   pressed_ = target;
   if (!target) {
@@ -460,6 +471,7 @@ void Engine::pointerDown(Vec2 p, int id) {
 }
 
 void Engine::pointerMove(Vec2 p, int id) {
+  Busy busy(*this);  // a handler may open a screen: not before every handler ran
   Element* target = handlerOf(hitTest(p));
   if (target == hovered_) return;
   Element* old = hovered_;
@@ -469,6 +481,7 @@ void Engine::pointerMove(Vec2 p, int id) {
 }
 
 void Engine::pointerUp(Vec2 p, int id) {
+  Busy busy(*this);  // a handler may open a screen: not before every handler ran
   Element* pressed = pressed_;
   pressed_ = nullptr;
   if (!pressed) return;
@@ -477,6 +490,7 @@ void Engine::pointerUp(Vec2 p, int id) {
 }
 
 void Engine::pressElement(Element* e) {
+  Busy busy(*this);  // a handler may open a screen: not before every handler ran
   Element* target = handlerOf(e);
   if (!target || !target->activeInHierarchy()) return;
   pressed_ = target;
@@ -486,6 +500,7 @@ void Engine::pressElement(Element* e) {
 }
 
 void Engine::releaseElement(Element* e) {
+  Busy busy(*this);  // a handler may open a screen: not before every handler ran
   Element* target = handlerOf(e);
   Element* pressed = pressed_;
   pressed_ = nullptr;
@@ -544,7 +559,7 @@ void Engine::frame(double unscaledDelta) {
   }
   applyDestroys();
   inFrame_ = false;
-  applyScreenChange();
+  settle();
   backend_->draw(*this);
 }
 

@@ -134,6 +134,15 @@ class Engine {
  private:
   friend class Element;
   void applyScreenChange();
+  // Applies a pending screen change now when no frame or callback is running.
+  void settle();
+  struct Busy {
+    Engine& e;
+    explicit Busy(Engine& engine) : e(engine) { ++e.busy_; }
+    ~Busy() {
+      if (--e.busy_ == 0) e.settle();
+    }
+  };
   void applyDestroys();
   void destroyTree(Element* e);
   void tearDown(Element* e);
@@ -176,6 +185,7 @@ class Engine {
 
   double fixedAccumulator_ = 0;
   int walking_ = 0;
+  int busy_ = 0;  // inside callbacks run outside a frame: screen changes wait
   bool inFrame_ = false;
   bool quitRequested_ = false;
   int sleepTimeout_ = 0;

@@ -47,8 +47,8 @@ std::vector<std::string> only(const std::vector<std::string>& j, const std::stri
 }  // namespace
 
 TEST(Lifecycle, CallbacksRunInFrameworkOrder) {
+  std::vector<std::string> j;  // outlives the engine, whose teardown still logs
   EngineFixture f;
-  std::vector<std::string> j;
   f.engine->registerScreen("A", [&](Element& root) {
     root.addChild("One")->addComponent<Probe>(&j, "one");
     root.addChild("Two")->addComponent<Probe>(&j, "two");
@@ -67,8 +67,8 @@ TEST(Lifecycle, CallbacksRunInFrameworkOrder) {
 }
 
 TEST(Lifecycle, StartRunsOnceAndInactiveElementsWait) {
+  std::vector<std::string> j;  // outlives the engine, whose teardown still logs
   EngineFixture f;
-  std::vector<std::string> j;
   Element* hidden = nullptr;
   f.engine->registerScreen("A", [&](Element& root) {
     hidden = root.addChild("Hidden");
@@ -90,8 +90,8 @@ TEST(Lifecycle, StartRunsOnceAndInactiveElementsWait) {
 }
 
 TEST(Lifecycle, FixedStepsFollowScaledTime) {
+  std::vector<std::string> j;  // outlives the engine, whose teardown still logs
   EngineFixture f;
-  std::vector<std::string> j;
   f.engine->registerScreen("A", [&](Element& root) { root.addChild("P")->addComponent<Probe>(&j, "p"); });
   f.engine->openScreen("A");
   f.engine->frame(0.001);  // start
@@ -110,8 +110,8 @@ TEST(Lifecycle, FixedStepsFollowScaledTime) {
 }
 
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+  std::vector<std::string> j;  // outlives the engine, whose teardown still logs
   EngineFixture f;
-  std::vector<std::string> j;
   struct Killer : Component {
     Element* victim = nullptr;
     void update() override {
@@ -253,8 +253,8 @@ TEST(Routines, ExceptionIsLoggedNotFatal) {
 }
 
 TEST(Screens, SurvivorLivesThroughTwoScreenChanges) {
+  std::vector<std::string> j;  // outlives the engine, whose teardown still logs
   EngineFixture f;
-  std::vector<std::string> j;
   f.engine->registerScreen("A", [&](Element& root) {
     root.addChild("Keep")->addComponent<Probe>(&j, "keep");
     root.addChild("Drop")->addComponent<Probe>(&j, "drop");
