@@ -1,0 +1,62 @@
+#include "coins/CoinEffect.h"
+
+#include <algorithm>
+
+#include "coins/CoinsHelper.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Text.h"
+
+void CoinEffect::StartLerping() {
+  isLerping = true;
+  _timeStartedLerping = platform::Engine::current().clock().time();
+  _startPosition = element()->worldPosition();
+  _endPosition = endTarget ? endTarget->worldPosition() : _startPosition;
+  if (textDown) {
+    std::string digits = platform::text::trim(platform::text::replaceAll(textDown->text, "+", ""));
+    int a = 0;
+    try {
+      a = std::stoi(digits);
+    } catch (const std::exception&) {
+      a = 0;  // the owner prepares "+N"; anything else just empties the label
+    }
+    textDown->setText(a == 1 || a <= 0 ? "" : "+" + std::to_string(a - 1));
+  }
+}
+
+void CoinEffect::fixedUpdate() {
+  if (!isLerping) return;
+  double t = (platform::Engine::current().clock().time() - _timeStartedLerping) / timeTakenDuringLerp;
+  float k = static_cast<float>(std::clamp(t, 0.0, 1.0));
+  element()->setWorldPosition(_startPosition + (_endPosition - _startPosition) * k);
+  if (t >= 1.0 - 1e-9) {
+    isLerping = false;
+    CoinsHelper::upCoins(1);
+    platform::Engine::current().destroy(element());
+  }
+}
+
+platform::Routine CoinRain::run() const {
+  CoinRain rain = *this;  // the routine outlives the caller's copy
+  co_await platform::wait(rain.firstWait);
+  auto& engine = platform::Engine::current();
+  for (int i = 0; rain.coins && i < rain.coins(); ++i) {
+    if (rain.launchPoint) {
+      platform::Element* coin = engine.instantiate(rain.coinTemplate, rain.launchPoint);
+      if (coin) {
+        coin->localScale = rain.launchPoint->localScale;
+        coin->setWorldPosition(rain.launchPoint->worldPosition());
+        if (auto* effect = coin->getComponent<CoinEffect>()) {
+          effect->timeTakenDuringLerp = rain.flight;
+          effect->endTarget = rain.destination;
+          effect->textDown = rain.countDown;
+          effect->StartLerping();
+        }
+      }
+    }
+    co_await platform::wait(rain.gap);
+  }
+  co_await platform::wait(rain.finalWait);
+  if (rain.picture) rain.picture->setActive(false);
+}

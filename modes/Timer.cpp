@@ -1,0 +1,82 @@
+#include "modes/Timer.h"
+
+#include <cstdio>
+
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "shell/Logs.h"
+
+void Timer::awake() {
+  isTimeFinish = false;
+  isPauseTime = true;
+}
+
+void Timer::startTime() {
+  resetTime();
+  startRoutine(quitPause());
+}
+
+platform::Routine Timer::quitPause() {
+  co_await platform::wait(1.0);
+  isPauseTime = false;
+}
+
+void Timer::resetTime() {
+  isTimeFinish = false;
+  seconds = static_cast<float>(timeSeconds);
+  miliseconds = 0;
+  refresh();
+}
+
+int Timer::getSecondsPlayed() {
+  int played = static_cast<int>(timeSeconds - seconds);
+  Logs::info("(timer.getSecondsToFinish() " + std::to_string(played));
+  return played;
+}
+
+void Timer::refresh() {
+  if (isUPDateTExtOrImage) {
+    if (textTime) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(seconds));
+      textTime->setText(seconds < 0 && seconds > -10 ? "-0" + std::to_string(-static_cast<int>(seconds)) : buf);
+    }
+    if (timeBar) {
+      timeBar->element()->setActive(true);
+      timeBar->fillAmount = timeSeconds > 0 ? seconds / static_cast<float>(timeSeconds) : 0;
+    }
+  } else {
+    if (textTime) textTime->setText("");
+    if (timeBar) timeBar->element()->setActive(false);
+  }
+}
+
+void Timer::update() {
+  if (!isPauseTime) {
+    if (miliseconds <= 0) {
+      if (seconds >= 0) seconds -= 1;
+      miliseconds = 100;
+    }
+    miliseconds -= static_cast<float>(100.0 * platform::Engine::current().clock().deltaTime());
+    refresh();
+  }
+  if (seconds < 0 && !isTimeFinish) {
+    isTimeFinish = true;
+    if (textTime) textTime->setText("00");
+  }
+  if (callback && isTimeFinish && !enterFinish) {
+    enterFinish = true;
+    callback();
+  }
+}
+
+int Points::get(Timer& t, int maxPoints) {
+  int played = t.getSecondsPlayed();
+  int step = t.timeSeconds != 0 ? maxPoints / t.timeSeconds : 0;
+  int points = maxPoints - step * played;
+  double floor = maxPoints * 0.05;
+  if (floor > points) return static_cast<int>(floor);
+  return points;
+}

@@ -1,0 +1,243 @@
+#include "platform/sdk/GameServices.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Ref.h"
+
+namespace fs = std::filesystem;
+
+namespace platform::sdk {
+
+namespace {
+std::unique_ptr<LocalGameServices>& slot() {
+  static std::unique_ptr<LocalGameServices> s;
+  return s;
+}
+Ref<Element>& overlayRef() {
+  static Ref<Element> r;
+  return r;
+}
+
+std::string today() {
+  std::time_t now = std::time(nullptr);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d", std::localtime(&now));
+  return buf;
+}
+
+// A callback that runs on the next frame, like a real client's would.
+Routine later(std::function<void(bool)> done, bool ok) {
+  co_await wait(0.0);
+  if (done) done(ok);
+}
+
+// Owner of client callbacks: lives on the persistent root so that callbacks
+// arrive even when the screen that asked has closed.
+struct Courier : Component {};
+
+Courier* courier() {
+  static Ref<Courier> c;
+  if (Courier* existing = c.get()) return existing;
+  Element* holder = Engine::current().persistentRoot()->addChild("GameServicesCourier");
+  Courier* made = holder->addComponent<Courier>();
+  c.reset(made);
+  return made;
+}
+}  // namespace
+
+LocalGameServices& LocalGameServices::instance() {
+  fs::path file = Engine::current().app().dataDir() / "game-services.json";
+  if (!slot() || slot()->file_ != file) slot() = std::make_unique<LocalGameServices>(file);
+  return *slot();
+}
+
+void LocalGameServices::resetInstance() { slot().reset(); }
+
+LocalGameServices::LocalGameServices(fs::path file) : file_(std::move(file)) { load(); }
+
+void LocalGameServices::activate(bool debugLog) {
+  active_ = true;
+  if (debugLog) Log::info("Game services active (local player)");
+}
+
+void LocalGameServices::deliver(std::function<void(bool)> done, bool ok) {
+  if (!Engine::exists()) return;
+  courier()->startRoutine(later(std::move(done), ok));
+}
+
+void LocalGameServices::authenticate(std::function<void(bool)> done) {
+  ++attempts_;
+  SignInOutcome outcome = SignInOutcome::Success;
+  if (!scripted_.empty()) {
+    outcome = scripted_.front();
+    scripted_.erase(scripted_.begin());
+  }
+  signedIn_ = outcome == SignInOutcome::Success;
+  deliver(std::move(done), signedIn_);
+}
+
+void LocalGameServices::reportScore(int64_t score, const std::string& leaderboard, std::function<void(bool)> done) {
+  log_.push_back("score " + leaderboard + " " + std::to_string(score));
+  if (!signedIn_) {
+    deliver(std::move(done), false);  // lost, as with a real client
+    return;
+  }
+  auto& list = scores_[leaderboard];
+  list.push_back({score, today()});
+  std::stable_sort(list.begin(), list.end(), [](const Score& a, const Score& b) { return a.score > b.score; });
+  if (list.size() > 50) list.resize(50);
+  save();
+  deliver(std::move(done), true);
+}
+
+void LocalGameServices::reportProgress(const std::string& achievement, double progress,
+                                       std::function<void(bool)> done) {
+  log_.push_back("achievement " + achievement);
+  if (!signedIn_) {
+    deliver(std::move(done), false);
+    return;
+  }
+  if (progress >= 100.0 && !unlocked_.count(achievement)) {
+    unlocked_[achievement] = today();
+    save();
+  }
+  deliver(std::move(done), true);
+}
+
+std::vector<LocalGameServices::Score> LocalGameServices::scores(const std::string& leaderboard) const {
+  auto it = scores_.find(leaderboard);
+  return it == scores_.end() ? std::vector<Score>{} : it->second;
+}
+
+void LocalGameServices::load() {
+  std::ifstream in(file_);
+  if (!in) return;
+  try {
+    auto j = nlohmann::json::parse(in);
+    nlohmann::json boards = j.value("leaderboards", nlohmann::json::object());
+    nlohmann::json achieved = j.value("achievements", nlohmann::json::object());
+    for (auto& [id, list] : boards.items())
+      for (auto& s : list) scores_[id].push_back({s.at("score").get<int64_t>(), s.value("date", "")});
+    for (auto& [id, date] : achieved.items()) unlocked_[id] = date.get<std::string>();
+  } catch (const std::exception& e) {
+    Log::error("Game services records " + file_.string() + " are damaged (" + e.what() + "); starting empty");
+    scores_.clear();
+    unlocked_.clear();
+    std::error_code ec;
+    fs::path aside = file_;
+    aside += ".corrupt";
+    fs::rename(file_, aside, ec);
+  }
+}
+
+void LocalGameServices::save() const {
+  nlohmann::json j;
+  j["leaderboards"] = nlohmann::json::object();
+  for (auto& [id, list] : scores_) {
+    auto& arr = j["leaderboards"][id] = nlohmann::json::array();
+    for (auto& s : list) arr.push_back({{"score", s.score}, {"date", s.date}});
+  }
+  j["achievements"] = unlocked_;
+  // Written beside and renamed over, so a crash never leaves half a file.
+  fs::path tmp = file_;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << j.dump(2);
+    if (!out) {
+      Log::error("Could not write " + tmp.string());
+      return;
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, file_, ec);
+  if (ec) Log::error("Could not replace " + file_.string() + ": " + ec.message());
+}
+
+Element* LocalGameServices::overlay() const { return overlayRef().get(); }
+
+void LocalGameServices::showOverlay(const std::string& title,
+                                    const std::vector<std::pair<std::string, std::string>>& rows) {
+  Engine& engine = Engine::current();
+  if (Element* old = overlayRef().get()) engine.destroy(old);
+  Element* root = engine.screenRoot()->addChild("GameServicesOverlay");
+  root->stretch();
+  root->addComponent<Image>(Color{0, 0, 0, 0.6f});  // swallows presses meant for the game
+  Element* card = root->addChild("Card");
+  card->place(0, 0, 940, 1500);
+  auto* bg = card->addComponent<Image>(Color::rgba(0xF7, 0xF7, 0xFB));
+  bg->cornerRadius = 36;
+  Element* head = card->addChild("Title");
+  head->anchor(0.5f, 0, 0, 90, 860, 110);
+  auto* ht = head->addComponent<Label>(title, 60, Color::rgba(0x1B, 0x1F, 0x3B));
+  ht->bold = true;
+  float y = 190;
+  int i = 0;
+  for (auto& [left, right] : rows) {
+    if (i >= 16) break;
+    Element* row = card->addChild("Row" + std::to_string(i));
+    row->anchor(0.5f, 0, 0, y + 36, 860, 72);
+    auto* rb = row->addComponent<Image>(i % 2 ? Color::rgba(0xEC, 0xEE, 0xF6) : Color::rgba(0xFF, 0xFF, 0xFF));
+    rb->cornerRadius = 14;
+    Element* l = row->addChild("Name");
+    l->stretch(24, 0, 300, 0);
+    auto* ll = l->addComponent<Label>(left, 36, Color::rgba(0x1B, 0x1F, 0x3B));
+    ll->align = TextAlign::Left;
+    ll->bestFit = true;
+    Element* r = row->addChild("Value");
+    r->stretch(560, 0, 24, 0);
+    auto* rl = r->addComponent<Label>(right, 36, Color::rgba(0x3D, 0x4A, 0x8A));
+    rl->align = TextAlign::Right;
+    y += 80;
+    ++i;
+  }
+  Element* close = card->addChild("ButtonClose");
+  close->anchor(0.5f, 1, 0, -100, 420, 110);
+  auto* ci = close->addComponent<Image>(Color::rgba(0x3D, 0x7B, 0xF2));
+  ci->cornerRadius = 28;
+  Element* closeText = close->addChild("Text");
+  closeText->stretch();
+  closeText->addComponent<Label>(catalogue_.closeText, 44)->bold = true;
+  Element* target = root;
+  close->addComponent<Button>()->addListener([target] { Engine::current().destroy(target); });
+  overlayRef().reset(root);
+}
+
+void LocalGameServices::showLeaderboards() {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (auto& [id, name] : catalogue_.leaderboards) {
+    auto list = scores(id);
+    rows.push_back({name, list.empty() ? catalogue_.emptyText : std::to_string(list.front().score)});
+  }
+  showOverlay(catalogue_.leaderboardsTitle, rows);
+}
+
+void LocalGameServices::showLeaderboard(const std::string& leaderboard) {
+  std::string title = leaderboard;
+  for (auto& [id, name] : catalogue_.leaderboards)
+    if (id == leaderboard) title = name;
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (auto& s : scores(leaderboard)) rows.push_back({s.date, std::to_string(s.score)});
+  if (rows.empty()) rows.push_back({catalogue_.emptyText, ""});
+  showOverlay(title, rows);
+}
+
+void LocalGameServices::showAchievements() {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (auto& [id, name] : catalogue_.achievements) {
+    auto it = unlocked_.find(id);
+    rows.push_back({name, it == unlocked_.end() ? catalogue_.lockedText : it->second});
+  }
+  showOverlay(catalogue_.achievementsTitle, rows);
+}
+
+}  // namespace platform::sdk

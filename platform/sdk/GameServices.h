@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Element;
+}
+
+namespace platform::sdk {
+
+// The game-services client the game talks to: sign-in, score reports,
+// achievement progress and the client's own screens. Callbacks arrive on a
+// later frame, as they do from a real client.
+class GameServicesClient {
+ public:
+  virtual ~GameServicesClient() = default;
+  virtual void activate(bool debugLog) = 0;
+  virtual void authenticate(std::function<void(bool)> done) = 0;
+  virtual bool isAuthenticated() const = 0;
+  virtual void reportScore(int64_t score, const std::string& leaderboard, std::function<void(bool)> done) = 0;
+  virtual void reportProgress(const std::string& achievement, double progress, std::function<void(bool)> done) = 0;
+  virtual void showLeaderboards() = 0;
+  virtual void showLeaderboard(const std::string& leaderboard) = 0;
+  virtual void showAchievements() = 0;
+};
+
+// The desktop client: the player signs in as the local player; scores and
+// unlocked achievements are kept in a file of the private data folder and
+// shown in overlays drawn over the game.
+class LocalGameServices : public GameServicesClient {
+ public:
+  enum class SignInOutcome { Success, Failure, Cancelled };
+  struct Score {
+    int64_t score;
+    std::string date;  // YYYY-MM-DD, local time
+  };
+  struct Catalogue {
+    // Leaderboard and achievement identifiers in display order, with names.
+    std::vector<std::pair<std::string, std::string>> leaderboards;
+    std::vector<std::pair<std::string, std::string>> achievements;
+    std::string leaderboardsTitle = "Leaderboards";
+    std::string achievementsTitle = "Achievements";
+    std::string lockedText = "Locked";
+    std::string emptyText = "-";
+    std::string closeText = "OK";
+  };
+
+  // The one client of the process (made on first use, on the private data folder).
+  static LocalGameServices& instance();
+  static void resetInstance();
+
+  explicit LocalGameServices(std::filesystem::path file);
+
+  void activate(bool debugLog) override;
+  void authenticate(std::function<void(bool)> done) override;
+  bool isAuthenticated() const override { return signedIn_; }
+  void reportScore(int64_t score, const std::string& leaderboard, std::function<void(bool)> done) override;
+  void reportProgress(const std::string& achievement, double progress, std::function<void(bool)> done) override;
+  void showLeaderboards() override;
+  void showLeaderboard(const std::string& leaderboard) override;
+  void showAchievements() override;
+
+  // Tests script what the next sign-ins answer (then it goes back to success).
+  void scriptSignIn(SignInOutcome outcome) { scripted_.push_back(outcome); }
+  void signOut() { signedIn_ = false; }
+  void setCatalogue(Catalogue c) { catalogue_ = std::move(c); }
+
+  bool isActive() const { return active_; }
+  int signInAttempts() const { return attempts_; }
+  // Scores reported to a leaderboard, best first.
+  std::vector<Score> scores(const std::string& leaderboard) const;
+  bool isUnlocked(const std::string& achievement) const { return unlocked_.count(achievement) > 0; }
+  const std::vector<std::string>& reportLog() const { return log_; }
+  // The overlay on screen, if any.
+  Element* overlay() const;
+
+ private:
+  void deliver(std::function<void(bool)> done, bool ok);
+  void load();
+  void save() const;
+  void showOverlay(const std::string& title, const std::vector<std::pair<std::string, std::string>>& rows);
+
+  std::filesystem::path file_;
+  bool active_ = false;
+  bool signedIn_ = false;
+  int attempts_ = 0;
+  std::vector<SignInOutcome> scripted_;
+  std::map<std::string, std::vector<Score>> scores_;
+  std::map<std::string, std::string> unlocked_;  // id -> date
+  std::vector<std::string> log_;
+  Catalogue catalogue_;
+};
+
+}  // namespace platform::sdk

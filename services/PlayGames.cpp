@@ -1,0 +1,165 @@
+#include "services/PlayGames.h"
+
+#include "language/Idioma.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "platform/sdk/GameServices.h"
+#include "services/GPSID.h"
+#include "shell/GamePref.h"
+
+using platform::sdk::GameServicesClient;
+using platform::sdk::LocalGameServices;
+
+namespace {
+const char* kLeaderboards[] = {"leaderboard_sabio", "leaderboard_10_preguntas", "leaderboard_duelo",
+                               "leaderboard_llamada", "leaderboard_calculadora", "leaderboard_reto"};
+const char* kAchievements[] = {
+    "achievement_sabio__5_correctas",         "achievement_sabio__10_correctas",
+    "achievement_sabio__15_correctas",        "achievement_10_preguntas__3_correctas",
+    "achievement_10_preguntas__5_correctas",  "achievement_10_preguntas__8_correctas",
+    "achievement_10_preguntas__10_correctas", "achievement_supera_duelo",
+    "achievement_supera_llamada",             "achievement_supera_calculadora",
+    "achievement_supera_reto"};
+
+// The local client's overlays show names in the current language.
+void describe(LocalGameServices& local) {
+  LocalGameServices::Catalogue c;
+  for (const char* n : kLeaderboards) c.leaderboards.push_back({GPSID::byName(n), Idioma::getText(n)});
+  for (const char* n : kAchievements) c.achievements.push_back({GPSID::byName(n), Idioma::getText(n)});
+  c.leaderboardsTitle = Idioma::getText("leaderboards");
+  c.achievementsTitle = Idioma::getText("achievements");
+  c.lockedText = Idioma::getText("achievement_locked");
+  c.closeText = Idioma::getText("aceptar");
+  local.setCatalogue(std::move(c));
+}
+
+platform::PreferenceStore& prefs() { return platform::Engine::current().prefs(); }
+}  // namespace
+
+GameServicesClient& PlayGames::client() {
+  if (client_) return *client_;
+  LocalGameServices& local = LocalGameServices::instance();
+  describe(local);
+  return local;
+}
+
+void PlayGames::reportScore(int points, const std::string& id) {
+  client().reportScore(static_cast<int64_t>(points), platform::text::trim(id), nullptr);
+}
+
+void PlayGames::unlockArchievement(const std::string& id) {
+  client().reportProgress(platform::text::trim(id), 100.0, nullptr);
+}
+
+void PlayGames::showLeaderBoard(const std::string& id) {
+  if (client().isAuthenticated()) client().showLeaderboard(platform::text::trim(id));
+  else InicioSesionGooglePlayStatic();
+}
+
+void PlayGames::reportScore(int poins) {
+  int mode = GamePref::getGameMode();
+  if (mode < 1 || mode > 6) return;
+  reportScore(poins, GPSID::byName(kLeaderboards[mode - 1]));
+}
+
+void PlayGames::unlockArchievement(int correctes) {
+  switch (GamePref::getGameMode()) {
+    case 1:
+      if (correctes >= 5) unlockArchievement(GPSID::achievement_sabio__5_correctas());
+      if (correctes >= 10) unlockArchievement(GPSID::achievement_sabio__10_correctas());
+      if (correctes >= 15) unlockArchievement(GPSID::achievement_sabio__15_correctas());
+      break;
+    case 2:
+      if (correctes >= 3) unlockArchievement(GPSID::achievement_10_preguntas__3_correctas());
+      if (correctes >= 5) unlockArchievement(GPSID::achievement_10_preguntas__5_correctas());
+      if (correctes >= 8) unlockArchievement(GPSID::achievement_10_preguntas__8_correctas());
+      if (correctes >= 10) unlockArchievement(GPSID::achievement_10_preguntas__10_correctas());
+      break;
+    case 3: unlockArchievement(GPSID::achievement_supera_duelo()); break;
+    case 4: unlockArchievement(GPSID::achievement_supera_llamada()); break;
+    case 5: unlockArchievement(GPSID::achievement_supera_calculadora()); break;
+    case 6: unlockArchievement(GPSID::achievement_supera_reto()); break;
+    default: break;
+  }
+}
+
+void PlayGames::showLeaderBoardGameMode() {
+  int mode = GamePref::getGameMode();
+  if (mode < 1 || mode > 6) return;
+  showLeaderBoard(GPSID::byName(kLeaderboards[mode - 1]));
+}
+
+void PlayGames::showLeaderBoardStatic() {
+  bool signedIn = client().isAuthenticated();
+  platform::Log::info(signedIn ? "True" : "False");
+  if (signedIn) client().showLeaderboards();
+  else InicioSesionGooglePlayStatic();
+}
+
+void PlayGames::showArchivementsStatic() {
+  bool signedIn = client().isAuthenticated();
+  platform::Log::info(signedIn ? "True" : "False");
+  if (signedIn) client().showAchievements();
+  else InicioSesionGooglePlayStatic();
+}
+
+void PlayGames::InicioSesionGooglePlayStatic() {
+  client().authenticate([](bool ok) {
+    // The panel of the most recent component; a closed screen leaves only the stored value.
+    if (ok) {
+      if (auto* p = panelSignInStatic.get()) p->setActive(true);
+      if (auto* b = buttonsIsSignInStatic.get()) b->setActive(false);
+      setAutomaticSignIN(false);
+    } else {
+      if (auto* p = panelSignInStatic.get()) p->setActive(false);
+      if (auto* b = buttonsIsSignInStatic.get()) b->setActive(true);
+    }
+  });
+}
+
+void PlayGames::setAutomaticSignIN(bool automatic) { prefs().setInt("automaticSignIN", automatic ? 1 : 0); }
+
+bool PlayGames::automaticSignIN() {
+  if (isFirtstTimeAutomatic()) {
+    saveFirstTime(true);
+    return true;
+  }
+  return prefs().getInt("automaticSignIN", 0) == 0;
+}
+
+void PlayGames::saveFirstTime(bool firtsTime) { prefs().setInt("isFirtstTimeAutomatic", firtsTime ? 1 : 0); }
+bool PlayGames::isFirtstTimeAutomatic() { return prefs().getInt("isFirtstTimeAutomatic", 0) == 0; }
+
+void PlayGames::awake() {
+  if (panelIsSignIn) panelIsSignIn->setActive(false);
+  if (buttonSignIn) buttonSignIn->setActive(true);
+  panelSignInStatic.reset(panelIsSignIn);
+  buttonsIsSignInStatic.reset(buttonSignIn);
+  if (buttonSignIn)
+    if (auto* b = buttonSignIn->getComponent<platform::Button>()) b->addListener([] { InicioSesionGooglePlayStatic(); });
+  buttonLeaderBoard.reset();
+  buttonArchievements.reset();
+  if (panelIsSignIn) {
+    if (auto* e = panelIsSignIn->findChild("ButtonLeaderBoard"))
+      if (auto* b = e->getComponent<platform::Button>()) {
+        buttonLeaderBoard.reset(b);
+        b->addListener([] { showLeaderBoardStatic(); });
+      }
+    if (auto* e = panelIsSignIn->findChild("ButtonArchievements"))
+      if (auto* b = e->getComponent<platform::Button>()) {
+        buttonArchievements.reset(b);
+        b->addListener([this] { showArchivements(); });
+      }
+  }
+  client().activate(false);
+}
+
+void PlayGames::start() {
+  if (automaticSignIN()) {
+    setAutomaticSignIN(true);
+    InicioSesionGooglePlayStatic();
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace platform {
+class Button;
+class Element;
+namespace sdk {
+class GameServicesClient;
+}
+}  // namespace platform
+
+// Sign-in panel, leaderboards and achievements over the game-services client.
+class PlayGames : public platform::Component {
+ public:
+  platform::Element* panelIsSignIn = nullptr;
+  platform::Element* buttonSignIn = nullptr;
+
+  static inline platform::Ref<platform::Element> panelSignInStatic;
+  static inline platform::Ref<platform::Element> buttonsIsSignInStatic;
+  static inline platform::Ref<platform::Button> buttonLeaderBoard;
+  static inline platform::Ref<platform::Button> buttonArchievements;
+
+  static void reportScore(int poins);
+  static void unlockArchievement(int correctes);
+  static void showLeaderBoardGameMode();
+  static void showLeaderBoardStatic();
+  static void showArchivementsStatic();
+  static void InicioSesionGooglePlayStatic();
+  static void setAutomaticSignIN(bool automaticSignIN);
+  static bool automaticSignIN();
+  static void saveFirstTime(bool firtsTime);
+  static bool isFirtstTimeAutomatic();
+
+  // The client in use (the desktop's local client unless a test sets one).
+  static platform::sdk::GameServicesClient& client();
+  static void setClient(platform::sdk::GameServicesClient* c) { client_ = c; }
+
+  void showLeaderBoard() { showLeaderBoardStatic(); }
+  void showArchivements() { showArchivementsStatic(); }
+
+  void awake() override;
+  void start() override;
+
+ private:
+  static void reportScore(int points, const std::string& id);
+  static void unlockArchievement(const std::string& id);
+  static void showLeaderBoard(const std::string& id);
+  static inline platform::sdk::GameServicesClient* client_ = nullptr;
+};

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "platform/Button.h"
+#include "platform/sdk/GameServices.h"
+#include "services/GPSID.h"
+#include "services/PlayGames.h"
+#include "shell/GamePref.h"
+#include "tests/support/TestEnv.h"
+
+using namespace platform;
+using platform::sdk::LocalGameServices;
+using testing_support::EngineFixture;
+
+namespace {
+// Base classes are built in order: the folder exists before the engine.
+struct Folder {
+  std::unique_ptr<testing_support::TempDir> own;
+  std::filesystem::path pick(const std::filesystem::path& given) {
+    if (!given.empty()) return given;
+    own = std::make_unique<testing_support::TempDir>();
+    return own->path();
+  }
+};
+
+struct Panel : Folder, EngineFixture {
+  explicit Panel(const std::filesystem::path& data = {}) : Folder(), EngineFixture(pick(data)) {
+    engine->registerScreen("S", [](Element& root) {
+      Element* c = root.addChild("Canvas");
+      Element* panel = c->addChild("Panel");
+      panel->addChild("ButtonLeaderBoard")->addComponent<Button>();
+      panel->addChild("ButtonArchievements")->addComponent<Button>();
+      Element* signIn = c->addChild("SignIn");
+      signIn->addComponent<Button>();
+      auto* pg = c->addComponent<PlayGames>();
+      pg->panelIsSignIn = panel;
+      pg->buttonSignIn = signIn;
+    });
+    engine->registerScreen("Empty", [](Element&) {});
+  }
+  LocalGameServices& client() { return LocalGameServices::instance(); }
+  bool panelShown() { return engine->find("Canvas/Panel")->activeSelf(); }
+  bool signInShown() { return engine->find("Canvas/SignIn")->activeSelf(); }
+};
+}  // namespace
+
+TEST(SignIn, FirstStartTriesAndSuccessKeepsTryingAutomatically) {
+  Panel p;
+  p.engine->openScreen("S");
+  EXPECT_FALSE(p.panelShown());  // every screen starts signed out
+  EXPECT_TRUE(p.signInShown());
+  p.driver->frames(1);  // start: automatic sign-in
+  EXPECT_EQ(p.engine->prefs().getInt("isFirtstTimeAutomatic"), 1);
+  EXPECT_EQ(p.engine->prefs().getInt("automaticSignIN"), 1);
+  p.driver->frames(2);  // the result arrives on a later frame
+  EXPECT_EQ(p.engine->prefs().getInt("automaticSignIN"), 0);
+  EXPECT_TRUE(p.panelShown());
+  EXPECT_FALSE(p.signInShown());
+  p.engine->openScreen("S");
+  p.driver->frames(3);
+  EXPECT_EQ(p.client().signInAttempts(), 2);
+}
+
+TEST(SignIn, CancelledAttemptStaysQuietUntilTheButtonSucceeds) {
+  Panel p;
+  p.client().scriptSignIn(LocalGameServices::SignInOutcome::Cancelled);
+  p.driver->open("S");
+  p.driver->frames(3);
+  EXPECT_FALSE(p.panelShown());
+  EXPECT_EQ(p.engine->prefs().getInt("automaticSignIN"), 1);
+  p.driver->open("S");
+  p.driver->frames(3);
+  EXPECT_EQ(p.client().signInAttempts(), 1);  // no automatic attempt
+  p.driver->click("Canvas/SignIn");
+  p.driver->frames(2);
+  EXPECT_TRUE(p.panelShown());
+  EXPECT_EQ(p.engine->prefs().getInt("automaticSignIN"), 0);
+  p.driver->open("S");
+  p.driver->frames(3);
+  EXPECT_EQ(p.client().signInAttempts(), 3);
+}
+
+TEST(SignIn, ResultAfterTheScreenClosedOnlyChangesTheStoredValue) {
+  Panel p;
+  p.driver->open("S");  // the automatic attempt is on its way
+  p.engine->openScreen("Empty");
+  p.driver->frames(3);
+  EXPECT_EQ(p.engine->prefs().getInt("automaticSignIN"), 0);
+  EXPECT_TRUE(p.client().isAuthenticated());
+}
+
+TEST(Achievements, ThresholdsByMode) {
+  Panel p;
+  p.driver->open("S");
+  p.driver->frames(3);  // signed in
+  struct Case {
+    int mode, correctes;
+    std::vector<std::string> expected;
+  };
+  std::vector<Case> cases = {
+      {1, 12, {"achievement_sabio__5_correctas", "achievement_sabio__10_correctas"}},
+      {2, 10,
+       {"achievement_10_preguntas__3_correctas", "achievement_10_preguntas__5_correctas",
+        "achievement_10_preguntas__8_correctas", "achievement_10_preguntas__10_correctas"}},
+      {2, 2, {}},
+      {4, 0, {"achievement_supera_llamada"}},
+      {6, 3, {"achievement_supera_reto"}},
+      {1, 0, {}},
+      {0, 20, {}},
+  };
+  for (auto& c : cases) {
+    GamePref::saveGameMode(c.mode);
+    size_t before = p.client().reportLog().size();
+    PlayGames::unlockArchievement(c.correctes);
+    std::vector<std::string> got(p.client().reportLog().begin() + static_cast<long>(before),
+                                 p.client().reportLog().end());
+    std::vector<std::string> want;
+    for (auto& n : c.expected) want.push_back("achievement " + GPSID::byName(n));
+    EXPECT_EQ(got, want) << "mode " << c.mode << " correctes " << c.correctes;
+  }
+  EXPECT_TRUE(p.client().isUnlocked(GPSID::achievement_supera_reto()));
+}
+
+TEST(Leaderboards, ScoresGoToTheModesBoardAndAreKeptOnDisk) {
+  testing_support::TempDir data;
+  {
+    Panel p(data.path());
+    p.driver->open("S");
+    p.driver->frames(3);
+    GamePref::saveGameMode(5);
+    PlayGames::reportScore(1500);
+    GamePref::saveGameMode(0);
+    PlayGames::reportScore(99);
+    EXPECT_EQ(p.client().reportLog().back(), "score " + GPSID::leaderboard_calculadora() + " 1500");
+  }
+  LocalGameServices::resetInstance();
+  Panel again(data.path());
+  auto scores = again.client().scores(GPSID::leaderboard_calculadora());
+  ASSERT_EQ(scores.size(), 1u);
+  EXPECT_EQ(scores[0].score, 1500);
+  EXPECT_EQ(scores[0].date.size(), 10u);
+}
+
+TEST(Leaderboards, ButtonsSignInWhenSignedOutAndShowOverlaysWhenSignedIn) {
+  Panel p;
+  p.client().scriptSignIn(LocalGameServices::SignInOutcome::Failure);
+  p.driver->open("S");
+  p.driver->frames(3);
+  EXPECT_FALSE(p.client().isAuthenticated());
+  PlayGames::showLeaderBoardStatic();
+  EXPECT_EQ(p.client().signInAttempts(), 2);  // a sign-in instead of the screen
+  EXPECT_EQ(p.client().overlay(), nullptr);
+  p.driver->frames(2);
+  ASSERT_TRUE(p.client().isAuthenticated());
+  p.driver->click("Canvas/Panel/ButtonArchievements");
+  ASSERT_NE(p.client().overlay(), nullptr);
+  p.driver->click("GameServicesOverlay/Card/ButtonClose");
+  p.driver->frames(1);
+  EXPECT_EQ(p.client().overlay(), nullptr);
+  GamePref::saveGameMode(3);
+  PlayGames::showLeaderBoardGameMode();
+  EXPECT_NE(p.client().overlay(), nullptr);
+}
