@@ -18,4 +18,22 @@ class Util {
   static void delayAction(platform::Component* owner, double dTime, std::function<void()> callback);
   static void screenOn();
   static void screenOff();
+
+  // Sharing, mail and store links.
+  static void SendEmail();
+  static void SendEmail(const std::string& txtAdd);
+  static std::string MyEscapeURL(const std::string& url);
+  static void goToRateApp();
+  static void goToRateThisApp();
+  static void goToRateApp(const std::string& pakage);
+  static void goToMyAPPs();
+  static void share();
+  static void share(const std::string& txt);
+  static std::string getDownloadLink();
+  static bool isAppIsntalled(const std::string& package);
+  // The address last handed to the platform (for the log and tests).
+  static inline std::string lastOpenedUrl;
+
+ private:
+  static void openUrl(const std::string& url);
 };

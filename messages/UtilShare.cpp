@@ -1,0 +1,93 @@
+// Util's links to the world outside the game: share sheet, problem-report
+// mail, store pages.
+#include "language/Idioma.h"
+#include "messages/IphoneId.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "shell/AppParams.h"
+#include "shell/Platform.h"
+#include "shell/Util.h"
+
+namespace {
+platform::AppInfo& app() { return platform::Engine::current().app(); }
+}  // namespace
+
+std::string IphoneId::gameIdStatic() { return AppParams::config("stores.iosAppId"); }
+
+std::string IphoneId::getIphoneId(const std::string& pakage) {
+  if (Platform::isIPhone() && pakage == app().identifier()) return gameIdStatic();
+  return pakage;
+}
+
+void Util::openUrl(const std::string& url) {
+  lastOpenedUrl = url;
+  if (!platform::Engine::current().backend().openUrl(url)) platform::Log::warning("Could not open " + url);
+}
+
+std::string Util::MyEscapeURL(const std::string& url) {
+  // Form-data escaping, then "+" (a blank) becomes "%20" so mail programs show blanks.
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : url) {
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '_' || c == '.' || c == '!' || c == '*' || c == '(' || c == ')';
+    if (plain) out.push_back(static_cast<char>(c));
+    else if (c == ' ') out.push_back('+');
+    else {
+      out.push_back('%');
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
+    }
+  }
+  return platform::text::replaceAll(out, "+", "%20");
+}
+
+void Util::SendEmail() { SendEmail(""); }
+
+void Util::SendEmail(const std::string& txtAdd) {
+  std::string subject = MyEscapeURL("Game bugs");
+  std::string body = txtAdd + "\r\n" + app().identifier() + "\r\n" + Idioma::getIdioma() + "\r\n\r\n--- " +
+                     app().productName() + " " + app().version() + " ---\r\n\r\n";
+  openUrl("mailto:" + AppParams::config("supportMail") + "?subject=" + subject + "&body=" + MyEscapeURL(body));
+}
+
+void Util::goToRateApp() { goToRateApp(app().identifier()); }
+void Util::goToRateThisApp() { goToRateApp(); }
+
+void Util::goToRateApp(const std::string& pakage) {
+  if (Platform::isAndroid()) openUrl("market://details?id=" + pakage);
+  else if (Platform::isIPhone())
+    openUrl("itms-apps://" + AppParams::config("stores.iosHost") + "/app/id" + IphoneId::getIphoneId(pakage));
+  else openUrl("market://search?q=Vorla Games");
+}
+
+void Util::goToMyAPPs() {
+  if (Platform::isAndroid()) openUrl("market://search?q=pub:Vorla+Games");
+  else if (Platform::isIPhone()) openUrl(AppParams::config("stores.iosDeveloperPage"));
+  else openUrl("market://search?q=Vorla Games");
+}
+
+std::string Util::getDownloadLink() {
+  if (Platform::isIPhone())
+    return AppParams::config("stores.iosWeb") + "/app/id" + IphoneId::getIphoneId(app().identifier());
+  std::string web = AppParams::config("stores.androidWeb");
+  if (!web.empty() && web.back() == '/') web.pop_back();
+  return web + "/store/apps/details?id=" + app().identifier();
+}
+
+void Util::share() { share(platform::text::replaceAll(Idioma::getText("compartir_punts"), "#appname", app().productName())); }
+
+void Util::share(const std::string& txt) {
+  // Android's intent and the iOS share bridge do not exist on the desktop:
+  // there, sharing does nothing.
+  if (Platform::isAndroid() || Platform::isIPhone())
+    platform::Log::info("share: " + txt + " " + getDownloadLink());
+}
+
+bool Util::isAppIsntalled(const std::string& package) {
+  if (!Platform::isAndroid()) return false;
+  platform::Log::info(" ********LaunchOtherApp ");
+  (void)package;
+  return false;  // no package manager on this platform
+}
