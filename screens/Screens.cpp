@@ -13,6 +13,7 @@ void registerScreens(platform::Engine& engine) {
   engine.registerScreen("GameSceneCalculadora",
                         [](platform::Element& r) { buildPlaceholder(r, "GameSceneCalculadora", 5); });
   engine.registerScreen("GameSceneReto", [](platform::Element& r) { buildPlaceholder(r, "GameSceneReto", 6); });
-  engine.registerScreen("FinishScene", [](platform::Element& r) { buildPlaceholder(r, "FinishScene", 0); });
+  engine.registerScreen("FinishScene", buildFinishScene);
   engine.registerTemplate("CanvasToast", buildCanvasToast);
+  engine.registerTemplate("CoinEffect", buildFlyingCoin);
 }

@@ -1,0 +1,71 @@
+#include "modes/CanvasFinish.h"
+
+#include "coins/CoinEffect.h"
+#include "coins/CoinsHelper.h"
+#include "language/Idioma.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Text.h"
+#include "services/PlayGames.h"
+#include "shell/GamePref.h"
+#include "shell/Logs.h"
+#include "shell/SceneManagerVorla.h"
+#include "shell/Util.h"
+
+std::string CanvasFinish::getSpriteTema(int mode) const {
+  switch (mode) {
+    case 1: return spriteSabio;
+    case 2: return sprite10;
+    case 3: return spriteDuelo;
+    case 4: return spriteLlamada;
+    case 5: return spriteCalculadora;
+    default: return spriteReto;
+  }
+}
+
+void CanvasFinish::onEnable() {
+  int mode = GamePref::getGameMode();
+  if (imageTema) imageTema->sprite = getSpriteTema(mode);
+  Logs::info("GamePref.getGameMode() " + std::to_string(mode));
+  int score = GamePref::getPoints();
+  GamePref::saveBestScore(score);
+  if (textActual) textActual->setText(Idioma::getText("score_actual") + " " + std::to_string(score));
+  if (textBest) textBest->setText(Idioma::getText("score_best") + " " + std::to_string(GamePref::getBestScore()));
+  PlayGames::unlockArchievement(0);
+  PlayGames::reportScore(GamePref::getBestScore());
+  if (score <= 1) {
+    if (paquetCoin) paquetCoin->setActive(false);
+    return;
+  }
+  finishCoins = CoinsHelper::getCoins() + coinsToUp;
+  if (textCoins) textCoins->setText("+" + std::to_string(coinsToUp));
+  CoinRain rain;
+  rain.coinTemplate = coinEffectPref;
+  rain.launchPoint = coinsNewCoins;
+  rain.destination = coinsUpMeter;
+  rain.picture = paquetCoin;
+  rain.countDown = textCoinDown;
+  int n = coinsToUp;
+  rain.coins = [n] { return n; };
+  rain.firstWait = 1.0;
+  rain.gap = 0.1;
+  rain.finalWait = 0.2;
+  startRoutine(rain.run());
+}
+
+void CanvasFinish::onDisable() {
+  // Coins still in the air when the player leaves are paid at once.
+  CoinsHelper::upCoins(finishCoins - CoinsHelper::getCoins());
+}
+
+void CanvasFinish::buttonClickSiguiente() { SceneManagerVorla::goToScene(GamePref::getGameMode()); }
+void CanvasFinish::openLeaderBoard() { PlayGames::showLeaderBoardGameMode(); }
+void CanvasFinish::openAchivements() { PlayGames::showArchivementsStatic(); }
+
+void CanvasFinish::sharePoints() {
+  std::string text = platform::text::replaceAll(Idioma::getText("compartir_punts"), "#appname",
+                                                platform::Engine::current().app().productName());
+  Util::share(text);
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+
+namespace platform {
+class Element;
+class Image;
+class Label;
+}  // namespace platform
+
+// The finish screen: points, best score, leaderboard report and the coin award.
+class CanvasFinish : public platform::Component {
+ public:
+  platform::Label* textCoins = nullptr;
+  platform::Label* textActual = nullptr;
+  platform::Label* textBest = nullptr;
+  std::string coinEffectPref;  // template of one flying coin
+  platform::Element* coinsNewCoins = nullptr;
+  platform::Element* coinsUpMeter = nullptr;
+  platform::Element* paquetCoin = nullptr;
+  platform::Label* textCoinDown = nullptr;
+  platform::Image* imageTema = nullptr;
+  std::string spriteSabio, sprite10, spriteDuelo, spriteLlamada, spriteCalculadora, spriteReto;
+
+  int coinsToUp = 20;
+  int finishCoins = 0;
+
+  void buttonClickSiguiente();
+  void openLeaderBoard();
+  void openAchivements();
+  void sharePoints();
+  std::string getSpriteTema(int mode) const;
+
+  void onEnable() override;
+  void onDisable() override;
+};

@@ -1,0 +1,90 @@
+#include "coins/CoinEffect.h"
+#include "coins/CoinsHelper.h"
+#include "modes/CanvasFinish.h"
+#include "screens/Kit.h"
+#include "screens/ScreenBuilders.h"
+#include "shell/BackButton.h"
+
+using namespace platform;
+
+void buildFlyingCoin(Element& root) {
+  root.place(0, 0, 72, 72);
+  root.addComponent<Image>(kit::palette::accent, "coin.svg")->raycastTarget = false;
+  root.addComponent<CoinEffect>();
+}
+
+void buildFinishScene(Element& root) {
+  Element* c = kit::canvas(root);
+  auto* back = c->addComponent<BackButton>();
+  back->ButtonBack = kit::backButton(c);
+
+  // Coin counter, where the coins fly to.
+  Element* coins = kit::panel(c, "Coins", kit::palette::panel, 40);
+  coins->anchor(1, 0, -190, 90, 300, 90);
+  Element* icon = coins->addChild("CoinIcon");
+  icon->anchor(0, 0.5f, 50, 0, 64, 64);
+  icon->addComponent<Image>(kit::palette::accent, "coin.svg")->raycastTarget = false;
+  Label* coinText = kit::label(coins, "TextCoins", "0", 52, kit::palette::text, TextAlign::Right);
+  coinText->element()->stretch(96, 0, 28, 0);
+  coinText->bold = true;
+  c->addComponent<CoinsHelper>()->TextCoins = coinText;
+
+  Element* title = c->addChild("Title");
+  title->anchor(0.5f, 0, 0, 260, 900, 120);
+  kit::tagLabel(title, "Text", "fin_partida", 76, kit::palette::accent)->bold = true;
+
+  Element* card = kit::panel(c, "Card", kit::palette::panel, 40);
+  card->anchor(0.5f, 0, 0, 700, 900, 700);
+  Element* mode = card->addChild("ImageTema");
+  mode->anchor(0.5f, 0, 0, 150, 200, 200);
+  auto* modeImage = mode->addComponent<Image>(colors::white);
+  modeImage->raycastTarget = false;
+  modeImage->preserveAspect = true;
+  Element* actual = card->addChild("TextActual");
+  actual->anchor(0.5f, 0, 0, 340, 840, 90);
+  Label* textActual = kit::label(actual, "Text", "", 60, kit::palette::text);
+  textActual->bold = true;
+  Element* best = card->addChild("TextBest");
+  best->anchor(0.5f, 0, 0, 440, 840, 80);
+  Label* textBest = kit::label(best, "Text", "", 48, kit::palette::textDim);
+
+  // The award: a coin picture and "+20", counted down as coins leave.
+  Element* award = card->addChild("PaquetCoin");
+  award->anchor(0.5f, 0, 0, 590, 400, 120);
+  Element* bag = award->addChild("CoinsNewCoins");
+  bag->anchor(0, 0.5f, 80, 0, 96, 96);
+  bag->addComponent<Image>(kit::palette::accent, "coin.svg")->raycastTarget = false;
+  Label* plus = kit::label(award, "TextCoins", "+20", 64, kit::palette::accent, TextAlign::Left);
+  plus->element()->stretch(160, 0, 0, 0);
+  plus->bold = true;
+
+  auto* finish = c->addComponent<CanvasFinish>();
+  finish->textCoins = plus;
+  finish->textCoinDown = plus;
+  finish->textActual = textActual;
+  finish->textBest = textBest;
+  finish->coinEffectPref = "CoinEffect";
+  finish->coinsNewCoins = bag;
+  finish->coinsUpMeter = icon;
+  finish->paquetCoin = award;
+  finish->imageTema = modeImage;
+  finish->spriteSabio = "mode1.svg";
+  finish->sprite10 = "mode2.svg";
+  finish->spriteDuelo = "mode3.svg";
+  finish->spriteLlamada = "mode4.svg";
+  finish->spriteCalculadora = "mode5.svg";
+  finish->spriteReto = "mode6.svg";
+
+  Button* next = kit::button(c, "ButtonSiguiente", "jugar_otra_vez", kit::palette::mode[3],
+                             [finish] { finish->buttonClickSiguiente(); }, 52);
+  next->element()->anchor(0.5f, 0, 0, 1200, 760, 140);
+  Button* board = kit::button(c, "ButtonLeaderBoard", "clasificacion", kit::palette::button,
+                              [finish] { finish->openLeaderBoard(); }, 40);
+  board->element()->anchor(0.5f, 0, -250, 1390, 360, 120);
+  Button* achievements = kit::button(c, "ButtonAchievements", "logros", kit::palette::button,
+                                     [finish] { finish->openAchivements(); }, 40);
+  achievements->element()->anchor(0.5f, 0, 150, 1390, 360, 120);
+  Button* share = kit::button(c, "ButtonShare", "compartir", kit::palette::mode[0],
+                              [finish] { finish->sharePoints(); }, 40);
+  share->element()->anchor(0.5f, 0, 0, 1560, 560, 120);
+}
