@@ -3,6 +3,7 @@
 #include "modes/CanvasFinish.h"
 #include "screens/Kit.h"
 #include "screens/ScreenBuilders.h"
+#include "screens/ScreenParts.h"
 #include "shell/BackButton.h"
 
 using namespace platform;
@@ -18,16 +19,7 @@ void buildFinishScene(Element& root) {
   auto* back = c->addComponent<BackButton>();
   back->ButtonBack = kit::backButton(c);
 
-  // Coin counter, where the coins fly to.
-  Element* coins = kit::panel(c, "Coins", kit::palette::panel, 40);
-  coins->anchor(1, 0, -190, 90, 300, 90);
-  Element* icon = coins->addChild("CoinIcon");
-  icon->anchor(0, 0.5f, 50, 0, 64, 64);
-  icon->addComponent<Image>(kit::palette::accent, "coin.svg")->raycastTarget = false;
-  Label* coinText = kit::label(coins, "TextCoins", "0", 52, kit::palette::text, TextAlign::Right);
-  coinText->element()->stretch(96, 0, 28, 0);
-  coinText->bold = true;
-  c->addComponent<CoinsHelper>()->TextCoins = coinText;
+  Element* icon = coinCounter(c);  // where the coins fly to
 
   Element* title = c->addChild("Title");
   title->anchor(0.5f, 0, 0, 260, 900, 120);

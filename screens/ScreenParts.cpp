@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "coins/CoinsHelper.h"
 #include "modes/Timer.h"
+#include "screens/Kit.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -30,4 +32,18 @@ void QuestionClock::update() {
     fired_ = true;
     if (onTimeUp) onTimeUp();
   }
+}
+
+platform::Element* coinCounter(platform::Element* c) {
+  using namespace platform;
+  Element* coins = kit::panel(c, "Coins", kit::palette::panel, 40);
+  coins->anchor(1, 0, -190, 90, 300, 90);
+  Element* icon = coins->addChild("CoinIcon");
+  icon->anchor(0, 0.5f, 50, 0, 64, 64);
+  icon->addComponent<Image>(kit::palette::accent, "coin.svg")->raycastTarget = false;
+  Label* coinText = kit::label(coins, "TextCoins", "0", 52, kit::palette::text, TextAlign::Right);
+  coinText->element()->stretch(96, 0, 28, 0);
+  coinText->bold = true;
+  c->addComponent<CoinsHelper>()->TextCoins = coinText;
+  return icon;
 }

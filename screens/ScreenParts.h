@@ -8,7 +8,9 @@
 
 namespace platform {
 class Button;
+class Element;
 class Image;
+class Label;
 }  // namespace platform
 
 class Timer;
@@ -36,3 +38,7 @@ class QuestionClock : public platform::Component {
  private:
   bool fired_ = false;
 };
+
+// The coin counter of a screen, top right, registered with the wallet.
+// Answers the coin icon (where flying coins land).
+platform::Element* coinCounter(platform::Element* canvas);
