@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core
   libcurl4-openssl-dev libespeak-ng-dev libcpp-httplib-dev
-  xvfb xauth xdg-utils
+  xvfb xauth xdg-utils openssl
 )
 
 missing=()

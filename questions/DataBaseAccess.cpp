@@ -1,0 +1,346 @@
+#include "questions/DataBaseAccess.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+
+#include "language/Idioma.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "platform/Zip.h"
+#include "questions/StringUtil.h"
+#include "questions/preguntes.h"
+#include "shell/AppParams.h"
+#include "shell/GamePref.h"
+#include "shell/Logs.h"
+
+namespace fs = std::filesystem;
+using platform::Log;
+
+namespace {
+fs::path& archiveFolderOverride() {
+  static fs::path folder;
+  return folder;
+}
+
+// Draws that keep hitting used answers ask, this often, whether any unused
+// answer is left at all, so an exhausted bank fails at once.
+constexpr int kCheckEvery = 20;
+
+platform::PreferenceStore& prefs() { return platform::Engine::current().prefs(); }
+
+// Fails loudly, so the mode can say the questions could not be loaded.
+[[noreturn]] void fail(const std::string& detail) {
+  Log::error("Questions: " + detail);
+  throw QuestionsError(detail);
+}
+
+std::string themeCondition(const std::optional<std::string>& tema) {
+  return tema && !tema->empty() ? "tema == ?" : "tema != ''";
+}
+
+std::vector<std::string> themeParams(const std::optional<std::string>& tema) {
+  if (tema && !tema->empty()) return {*tema};
+  return {};
+}
+
+preguntes makeRecord(const DataRow& row, int wrongAnswers) {
+  auto text = [&](const char* c) { return row.getText(c).value_or(""); };
+  std::optional<std::string> r1, r2, r3;
+  if (wrongAnswers >= 1) r1 = row.getText("resposta1");
+  if (wrongAnswers >= 2) r2 = row.getText("resposta2");
+  if (wrongAnswers >= 3) r3 = row.getText("resposta3");
+  try {
+    return preguntes(row.getInt("dificultat"), text("pregunta"), text("solucio"), r1, r2, r3);
+  } catch (const QuestionsError& e) {
+    Log::error("Questions: a row of " + DataBaseAccess::getDBName() + " does not decipher (" + e.what() + ")");
+    throw;
+  }
+}
+}  // namespace
+
+// --- names and places ------------------------------------------------------
+
+std::string DataBaseAccess::getName() {
+  std::string lang = Idioma::getIdioma();
+  std::string base = (lang == Idioma::SPANISH || lang == Idioma::CATALAN) ? "ES" : platform::text::toUpper(lang);
+  int mode = GamePref::getGameMode();
+  if (mode == GamePref::TEMA_ULTIMA_LLAMADA || mode == GamePref::TEMA_RETO) return "SOLA_" + base;
+  return base;
+}
+
+std::string DataBaseAccess::getDBName() { return getName() + ".rar"; }
+std::string DataBaseAccess::getDBNameZip() { return getName() + ".zip"; }
+std::string DataBaseAccess::getDBInstallPath() {
+  return platform::Engine::current().app().dataDir().string() + "/" + getDBName();
+}
+std::string DataBaseAccess::getDBInstallPathZip() {
+  return platform::Engine::current().app().dataDir().string() + "/" + getDBNameZip();
+}
+
+void DataBaseAccess::setArchiveFolder(const fs::path& folder) { archiveFolderOverride() = folder; }
+
+fs::path DataBaseAccess::archiveFolder() {
+  if (!archiveFolderOverride().empty()) return archiveFolderOverride();
+  return platform::Engine::current().app().assetsDir();
+}
+
+std::string DataBaseAccess::getDificultatWhere(int id) {
+  switch (id) {
+    case 1: return "dificultat BETWEEN 1 AND 1";
+    case 2: case 3: return "dificultat BETWEEN 1 AND 2";
+    case 4: return "dificultat BETWEEN 2 AND 2";
+    case 5: case 6: return "dificultat BETWEEN 2 AND 3";
+    case 7: return "dificultat BETWEEN 3 AND 3";
+    case 10: return "dificultat BETWEEN 3 AND 5";
+    default: return id >= 11 ? "dificultat BETWEEN 1 AND 5" : "dificultat BETWEEN 3 AND 4";
+  }
+}
+
+// --- current question and used answers -------------------------------------
+
+void DataBaseAccess::clearRespostes(int nivell) {
+  if (nivell <= 1) respostes.clear();
+}
+
+bool DataBaseAccess::isUsed(const std::string& solucio) {
+  return std::find(respostes.begin(), respostes.end(), solucio) != respostes.end();
+}
+
+std::string DataBaseAccess::getPreguntaActual() { return prefs().getString(QUESTION, ""); }
+void DataBaseAccess::savePreguntaActual(const std::string& text) { prefs().setString(QUESTION, text); }
+
+// --- installation ------------------------------------------------------------
+
+bool DataBaseAccess::isDeleteBDD() { return prefs().getInt(AppParams::deleteDBB, 0) == 1; }
+void DataBaseAccess::saveDeleteDBB(bool deleted) { prefs().setInt(AppParams::deleteDBB, deleted ? 1 : 0); }
+
+void DataBaseAccess::deleteDB() {
+  if (isDeleteBDD()) return;
+  std::error_code ec;
+  fs::remove(getDBInstallPath(), ec);
+  saveDeleteDBB(true);
+}
+
+bool DataBaseAccess::isCompleteDatabase(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<unsigned char, 100> h{};
+  if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return false;
+  static const char magic[] = "SQLite format 3";
+  if (!std::equal(magic, magic + 16, h.begin())) return false;  // includes the closing zero
+  auto be32 = [&](size_t at) {
+    return (uint32_t(h[at]) << 24) | (uint32_t(h[at + 1]) << 16) | (uint32_t(h[at + 2]) << 8) | h[at + 3];
+  };
+  uint64_t pageSize = (uint32_t(h[16]) << 8) | h[17];
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return false;
+  std::error_code ec;
+  uint64_t size = fs::file_size(file, ec);
+  if (ec || size % pageSize != 0) return false;
+  // The page count in the header is trusted only while its change counter
+  // matches the one it was written with.
+  uint32_t pages = be32(28);
+  if (pages != 0 && be32(24) == be32(92)) return size >= pages * pageSize;
+  return true;
+}
+
+void DataBaseAccess::install() {
+  Log::info("Database not in Persistent path");
+  fs::path source = archiveFolder() / getDBNameZip();
+  fs::path copy = getDBInstallPathZip();
+  fs::path folder = platform::Engine::current().app().dataDir();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+
+  std::string bytes;
+  {
+    std::ifstream in(source, std::ios::binary);
+    if (!in) fail("the archive " + source.string() + " is missing or cannot be read");
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) fail("the archive " + source.string() + " cannot be read");
+  }
+  {
+    std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+      fs::remove(copy, ec);
+      fail("cannot write " + copy.string());
+    }
+  }
+  Log::info("Database written");
+
+  platform::zip::ExtractResult result;
+  try {
+    result = platform::zip::unzip(copy, folder);
+  } catch (const platform::zip::ZipError& e) {
+    fs::remove(copy, ec);
+    fail(std::string("the archive ") + source.string() + " is unreadable (" + e.what() + ")");
+  }
+  fs::remove(copy, ec);
+  for (const auto& name : result.refused)
+    Log::error("Questions: refused archive entry \"" + name + "\" of " + source.string() +
+               " (it would leave the data folder)");
+
+  fs::path db = getDBInstallPath();
+  if (!fs::is_regular_file(db, ec)) fail("the archive " + source.string() + " holds no " + getDBName());
+  if (!isCompleteDatabase(db)) {
+    fs::remove(db, ec);
+    fail("the archive " + source.string() + " holds a damaged " + getDBName());
+  }
+}
+
+SqliteDatabase DataBaseAccess::getConnection() {
+  deleteDB();
+  fs::path db = getDBInstallPath();
+  std::error_code ec;
+  if (fs::exists(db, ec) && !isCompleteDatabase(db)) {
+    // Left half-written by a killed installation, or damaged since.
+    Log::warning("Questions: installed " + getDBName() + " is incomplete; installing it again");
+    fs::remove(db, ec);
+  }
+  if (!fs::exists(db, ec)) install();
+  SqliteDatabase handle(db);
+  handle.randomSource = [] {
+    auto& gen = StringUtil::rnd().generator();
+    return static_cast<int64_t>((uint64_t(gen()) << 32) | gen());
+  };
+  return handle;
+}
+
+DataTable DataBaseAccess::query(SqliteDatabase& db, const std::string& sql, const std::vector<std::string>& params) {
+  std::optional<DataTable> table;
+  try {
+    table = db.ExecuteQuery(sql, params);
+  } catch (const SqliteException& e) {
+    Log::error("Questions: query on " + getDBName() + " failed: " + e.what());
+    throw;
+  }
+  if (!table) fail("no database " + getDBName() + " to query");
+  return std::move(*table);
+}
+
+// --- the draws ---------------------------------------------------------------
+
+bool DataBaseAccess::offer(const DataRow& row, int wrongAnswers) {
+  preguntes p = makeRecord(row, wrongAnswers);
+  p.shufleQuestion();
+  savePreguntaActual(p.shufledQuestion.value_or(""));
+  std::string stored = row.getText("solucio").value_or("");
+  if (isUsed(stored)) return false;
+  respostes.push_back(stored);
+  return true;
+}
+
+bool DataBaseAccess::allUsed(SqliteDatabase& db, const std::string& where, std::vector<std::string> params) {
+  if (respostes.empty()) return false;
+  std::string marks;
+  for (const auto& r : respostes) {
+    marks += marks.empty() ? "?" : ",?";
+    params.push_back(r);
+  }
+  DataTable t = query(db, "select count(*) as n from " + TAULA + " where " + where + " AND solucio NOT IN (" + marks + ")",
+                      params);
+  return !t.Rows.empty() && t.Rows[0].getInt("n") == 0;
+}
+
+void DataBaseAccess::GetQuestion(int nivell, const std::optional<std::string>& tema) {
+  for (int attempt = 0; attempt < MAX_DRAWS; ++attempt) {
+    SqliteDatabase db = getConnection();
+    clearRespostes(nivell);
+    std::string where = getDificultatWhere(nivell) + " AND " + themeCondition(tema);
+    std::string sql = "select * from " + TAULA + " where " + where + " ORDER BY RANDOM() LIMIT 1;";
+    Logs::info(tema && !tema->empty() ? sql + " [tema = " + *tema + "]" : sql);
+    DataTable t = query(db, sql, themeParams(tema));
+    if (t.Rows.empty()) {
+      // The widest band of the game has nothing either: the theme has no questions.
+      if (nivell == 10) fail("no question of theme \"" + tema.value_or("") + "\" in " + getDBName());
+      nivell = 10;
+      continue;
+    }
+    if (offer(t.Rows[0], 3)) return;
+    if (attempt % kCheckEvery == kCheckEvery - 1 && allUsed(db, where, themeParams(tema))) break;
+  }
+  fail("every question of theme \"" + tema.value_or("") + "\" at this level was already used in this game");
+}
+
+void DataBaseAccess::drawAnyTheme(int wrongAnswers, std::optional<int> nivell) {
+  for (int attempt = 0; attempt < MAX_DRAWS; ++attempt) {
+    SqliteDatabase db = getConnection();
+    if (nivell) clearRespostes(*nivell);
+    std::string sql = "select * from " + TAULA + " where tema != '' ORDER BY RANDOM() LIMIT 1;";
+    Logs::info(sql);
+    DataTable t = query(db, sql);
+    if (t.Rows.empty()) fail("no themed question in " + getDBName());
+    if (offer(t.Rows[0], wrongAnswers)) return;
+    if (attempt % kCheckEvery == kCheckEvery - 1 && allUsed(db, "tema != ''", {})) break;
+  }
+  fail("every question of " + getDBName() + " was already used in this game");
+}
+
+void DataBaseAccess::GetQuestion2Respostes() { drawAnyTheme(1, std::nullopt); }
+
+void DataBaseAccess::GetQuestion3Respostes(int nivell) { drawAnyTheme(2, nivell); }
+
+std::vector<std::string> DataBaseAccess::GetQuestion1Pregunta() {
+  SqliteDatabase db = getConnection();
+  clearRespostes(0);
+  std::string sql = "select * from " + TAULA + " ORDER BY RANDOM() LIMIT 6;";
+  Logs::info(sql);
+  DataTable t = query(db, sql);
+  if (t.Rows.size() < 6)
+    fail(getDBName() + " holds " + std::to_string(t.Rows.size()) + " questions; six are needed");
+  std::vector<std::string> out;
+  for (const auto& row : t.Rows) {
+    preguntes p = makeRecord(row, 0);
+    p.shufleQuestion();
+    savePreguntaActual(p.shufledQuestion.value_or(""));
+    out.push_back(p.shufledQuestion.value_or(""));
+  }
+  return out;
+}
+
+std::vector<std::string> DataBaseAccess::GetQuestion1PreguntaSola() {
+  for (int attempt = 0; attempt < MAX_DRAWS; ++attempt) {
+    std::vector<std::string> out;
+    SqliteDatabase db = getConnection();
+    DataTable t = query(db, "select * from " + TAULA + " ORDER BY RANDOM() LIMIT 20;");
+    for (const auto& row : t.Rows) {
+      preguntes p = makeRecord(row, 0);
+      bool oneWord = p.solucio.find(' ') == std::string::npos;
+      if (oneWord && platform::text::decode(p.solucio).size() > 3 && !StringUtil::isNumber(p.solucio)) {
+        Logs::info("question.solucio " + p.solucio);
+        p.shufleQuestion();
+        out.push_back(p.shufledQuestion.value_or(""));
+        if (out.size() == 7) return out;
+      }
+    }
+    // Fewer than twenty rows is the whole bank: another draw finds no more.
+    if (t.Rows.size() < 20) break;
+  }
+  fail(getDBName() + " does not hold seven questions with a one-word answer");
+}
+
+std::string DataBaseAccess::GetTemes(int nivell) {
+  SqliteDatabase db = getConnection();
+  std::string sql = "select tema from " + TAULA + " where " + getDificultatWhere(nivell) + " AND tema != ''" +
+                    " GROUP BY tema HAVING COUNT(tema) > 50";
+  Logs::info(sql);
+  DataTable t = query(db, sql);
+  std::vector<std::string> temes;
+  for (const auto& row : t.Rows) temes.push_back(row.getText("tema").value_or(""));
+  int count = static_cast<int>(temes.size());
+  Logs::info("temes : " + std::to_string(count));
+  if (count < 2) {
+    Log::warning("Questions: only " + std::to_string(count) + " theme(s) of " + getDBName() +
+                 " have more than 50 questions for level " + std::to_string(nivell));
+    return count == 1 ? temes[0] : "";
+  }
+  auto& random = platform::Engine::current().random();
+  int a = random.range(0, count);
+  int b = random.range(0, count);
+  while (b == a) b = random.range(0, count);
+  Logs::info("rand1 " + std::to_string(a) + " rand2 " + std::to_string(b));
+  return temes[static_cast<size_t>(a)] + ";" + temes[static_cast<size_t>(b)];
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "questions/SqliteDatabase.h"
+
+// The only door to the questions: installs the database of the current
+// language and family from the package's archive, runs each mode's query and
+// hands out questions as current-question strings. Every failure to deliver
+// questions is a QuestionsError.
+class DataBaseAccess {
+ public:
+  static inline const std::string TAULA = "preguntes";
+  static inline const std::string QUESTION = "QUESTION_ACTUAL";
+  // No real bank makes a draw repeat this often; reaching it means the data
+  // cannot satisfy the draw (every candidate already used this game).
+  static constexpr int MAX_DRAWS = 1000;
+
+  // Stores a four-answer question of the level's band and the theme (any
+  // themed question when `tema` is empty or none).
+  static void GetQuestion(int nivell, const std::optional<std::string>& tema);
+  static void GetQuestion2Respostes();
+  static void GetQuestion3Respostes(int nivell);
+  // Six current-question strings from the single-answer bank.
+  static std::vector<std::string> GetQuestion1Pregunta();
+  // Seven current-question strings whose answer is one word of more than
+  // three characters that is not a number.
+  static std::vector<std::string> GetQuestion1PreguntaSola();
+  // Two different themes with more than 50 questions in the level's band,
+  // joined by ";". With fewer qualifying themes: the one there is, or empty.
+  static std::string GetTemes(int nivell);
+
+  static void clearRespostes(int nivell);
+  static std::string getPreguntaActual();
+  static void savePreguntaActual(const std::string& text);
+
+  // A handle on the installed database, installing it first when it is
+  // missing or damaged.
+  static SqliteDatabase getConnection();
+  static void deleteDB();
+  static bool isDeleteBDD();
+  static void saveDeleteDBB(bool deleted);
+
+  static std::string getDificultatWhere(int id);
+  static std::string getName();
+  static std::string getDBName();
+  static std::string getDBNameZip();
+  static std::string getDBInstallPath();
+  static std::string getDBInstallPathZip();
+
+  // Where the archives are read from: the package's asset folder unless
+  // another folder is set (tests install their own small banks this way).
+  static void setArchiveFolder(const std::filesystem::path& folder);
+  static std::filesystem::path archiveFolder();
+
+  // True when `file` looks like a whole SQLite database: the right header and
+  // as many bytes as its header promises. A copy cut short fails this.
+  static bool isCompleteDatabase(const std::filesystem::path& file);
+
+  // The stored answers already given out in this game.
+  static inline std::vector<std::string> respostes;
+
+ private:
+  static void install();
+  static DataTable query(SqliteDatabase& db, const std::string& sql, const std::vector<std::string>& params = {});
+  static bool isUsed(const std::string& solucio);
+  // Builds, shuffles and stores the row as the current question; true when
+  // its answer was not given out yet (it is then marked as used).
+  static bool offer(const DataRow& row, int wrongAnswers);
+  // The two- and three-answer draws: any themed question, the level only
+  // deciding whether the used list is emptied first.
+  // True when every row matching `where` has an answer in the used list.
+  static bool allUsed(SqliteDatabase& db, const std::string& where, std::vector<std::string> params);
+  static void drawAnyTheme(int wrongAnswers, std::optional<int> nivell);
+};
