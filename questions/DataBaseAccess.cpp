@@ -204,7 +204,9 @@ SqliteDatabase DataBaseAccess::getConnection() {
   SqliteDatabase handle(db);
   handle.randomSource = [] {
     auto& gen = StringUtil::rnd().generator();
-    return static_cast<int64_t>((uint64_t(gen()) << 32) | gen());
+    uint64_t high = gen();
+    uint64_t low = gen();
+    return static_cast<int64_t>((high << 32) | low);
   };
   return handle;
 }

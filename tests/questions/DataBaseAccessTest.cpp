@@ -7,6 +7,7 @@
 #include "platform/Zip.h"
 #include "questions/DataBaseAccess.h"
 #include "questions/QuestionsError.h"
+#include "shell/Logs.h"
 #include "tests/questions/Banks.h"
 #include "tests/support/TestEnv.h"
 
@@ -53,6 +54,17 @@ TEST(QuestionDatabase, CatalanInstallsTheSpanishFiles) {
   EXPECT_EQ(seven.size(), 7u);
   EXPECT_TRUE(fs::exists(g.installed("SOLA_ES")));
   EXPECT_FALSE(fs::exists(g.installed("CA")));
+}
+
+TEST(QuestionDatabase, InstallationIsLoggedEvenWithTheDebugLogOff) {
+  Game g("es", 2);
+  LogCapture log;
+  Logs::isDebug = false;
+  DataBaseAccess::GetQuestion(1, std::nullopt);
+  Logs::isDebug = true;
+  EXPECT_TRUE(log.contains("Database not in Persistent path"));
+  EXPECT_TRUE(log.contains("Database written"));
+  EXPECT_FALSE(log.contains("select * from"));  // the queries are debug lines
 }
 
 TEST(QuestionDatabase, DifficultyBands) {
