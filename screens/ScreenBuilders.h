@@ -8,6 +8,8 @@ class Element;
 void buildMainScene(platform::Element& root);
 void buildCanvasToast(platform::Element& root);
 void buildFinishScene(platform::Element& root);
+void buildGameSceneDiez(platform::Element& root);
+void buildSelectTemaScene(platform::Element& root);
 void buildFlyingCoin(platform::Element& root);
 // A screen whose mode is not built yet: its title, a note and a way back.
 void buildPlaceholder(platform::Element& root, const std::string& screen, int mode);

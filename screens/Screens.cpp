@@ -5,9 +5,9 @@
 
 void registerScreens(platform::Engine& engine) {
   engine.registerScreen("MainScene", buildMainScene);
-  engine.registerScreen("SelectTemaScene", [](platform::Element& r) { buildPlaceholder(r, "SelectTemaScene", 2); });
+  engine.registerScreen("SelectTemaScene", buildSelectTemaScene);
   engine.registerScreen("GameSceneSabio", [](platform::Element& r) { buildPlaceholder(r, "GameSceneSabio", 1); });
-  engine.registerScreen("GameSceneDiez", [](platform::Element& r) { buildPlaceholder(r, "GameSceneDiez", 2); });
+  engine.registerScreen("GameSceneDiez", buildGameSceneDiez);
   engine.registerScreen("GameSceneDuelo", [](platform::Element& r) { buildPlaceholder(r, "GameSceneDuelo", 3); });
   engine.registerScreen("GameSceneLlamada", [](platform::Element& r) { buildPlaceholder(r, "GameSceneLlamada", 4); });
   engine.registerScreen("GameSceneCalculadora",

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "coins/CoinsHelper.h"
+#include "language/Idioma.h"
+#include "modes/ButtonAnswer.h"
+#include "modes/CanvasGame.h"
+#include "modes/CanvasSelectTema.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/sdk/GameServices.h"
+#include "screens/Screens.h"
+#include "services/GPSID.h"
+#include "shell/GamePref.h"
+#include "tests/questions/Banks.h"
+
+using namespace platform;
+using platform::sdk::LocalGameServices;
+
+namespace {
+struct TenQuestions : banks::Game {
+  TenQuestions() : banks::Game("es", 0) {
+    registerScreens(*engine);
+    LocalGameServices::instance().authenticate(nullptr);
+  }
+  int correct() { return std::stoi(banks::fields(DataBaseAccess::getPreguntaActual()).back()); }
+  std::string answerPath(int i) { return "Canvas/ButtonAnswer" + std::to_string(i + 1); }
+  ButtonAnswer* button(int i) { return driver->require(answerPath(i)).getComponent<ButtonAnswer>(); }
+  int openAnswers() {
+    int n = 0;
+    for (int i = 0; i < 4; ++i) n += button(i)->isInteractable();
+    return n;
+  }
+  std::string toast() {
+    Element* t = engine->find("CanvasToast/Toast/TextToast");
+    return t ? driver->text("CanvasToast/Toast/TextToast") : "";
+  }
+  // Runs until the next screen has opened.
+  void untilNextScreen(double limit = 40) {
+    int loads = engine->screenLoads();
+    double until = engine->clock().time() + limit;
+    while (engine->screenLoads() == loads && engine->clock().time() < until) driver->frames(1);
+    ASSERT_GT(engine->screenLoads(), loads) << "no new screen within " << limit << " s";
+    driver->frames(1);  // its components start
+  }
+  int pointsShownRising() {
+    std::string t = driver->text("Canvas/TextPointsSumar");
+    return t.empty() ? -1 : std::stoi(t);
+  }
+};
+
+enum class Play { Right, Wrong, TimeOut };
+}  // namespace
+
+TEST(TenQuestionGame, AWholeGameFromTheMainScreenToTheFinishScreen) {
+  for (bool leaveAtOnce : {false, true}) {
+    TenQuestions g;
+    g.driver->open("MainScene");
+    ASSERT_EQ(CoinsHelper::getCoins(), 250);
+    g.driver->click("Canvas/ButtonMode2");
+    ASSERT_EQ(g.engine->currentScreen(), "SelectTemaScene");
+    EXPECT_FALSE(CanvasSelectTema::tema.has_value());
+    std::string shown = g.driver->text("Canvas/ButtonTema1");
+    g.driver->click("Canvas/ButtonTema1");
+    ASSERT_EQ(g.engine->currentScreen(), "GameSceneDiez");
+    ASSERT_TRUE(CanvasSelectTema::tema.has_value());
+    EXPECT_EQ(StringUtil::firtsCapital(*CanvasSelectTema::tema), shown);
+
+    const Play plan[10] = {Play::Right, Play::Wrong, Play::TimeOut, Play::Right, Play::Right,
+                           Play::Right, Play::Wrong, Play::Right,   Play::Right, Play::Right};
+    int expectedScore = 0, rights = 0;
+    for (int level = 1; level <= 10; ++level) {
+      SCOPED_TRACE("level " + std::to_string(level));
+      ASSERT_EQ(g.engine->currentScreen(), "GameSceneDiez");
+      EXPECT_EQ(g.driver->text("Canvas/Nivell"), std::to_string(level) + "/10");
+      EXPECT_EQ(GamePref::getNivell(), level);
+      EXPECT_EQ(g.driver->text("Canvas/Score"), std::to_string(expectedScore));
+      std::string question = g.driver->text("Canvas/Question/TextQuestion");
+      EXPECT_NE(question.find(*CanvasSelectTema::tema), std::string::npos) << question;
+
+      // Helps, each with its refusal, spread over the game.
+      if (level == 4) {
+        int before = CoinsHelper::getCoins();
+        g.driver->click("Canvas/ButtonHelp50");
+        EXPECT_EQ(g.openAnswers(), 2);
+        EXPECT_TRUE(g.button(g.correct())->isInteractable());
+        EXPECT_EQ(CoinsHelper::getCoins(), before - 20);
+        g.driver->seconds(1.6);  // the coin toast, if any, is gone
+        g.driver->click("Canvas/ButtonHelp50");
+        EXPECT_EQ(g.toast(), Idioma::getText("nomes_pots_utilizar_un_cop_aquest_comodi"));
+        EXPECT_EQ(CoinsHelper::getCoins(), before - 20);
+        g.driver->seconds(1.6);
+      }
+      if (level == 5) {
+        g.driver->click("Canvas/ButtonPublico");
+        int sum = 0, largest = 0, at = -1;
+        for (int i = 0; i < 4; ++i) {
+          std::string pct = g.driver->text(g.answerPath(i) + "/Public");
+          ASSERT_FALSE(pct.empty());
+          int v = std::stoi(pct);
+          sum += v;
+          if (v > largest) largest = v, at = i;
+        }
+        EXPECT_EQ(sum, 100);
+        (void)at;
+      }
+      if (level == 6) {
+        std::string before = DataBaseAccess::getPreguntaActual();
+        g.driver->click("Canvas/ButtonHelp50");
+        g.driver->click("Canvas/ButtonNewPregunta");
+        EXPECT_NE(DataBaseAccess::getPreguntaActual(), before);
+        EXPECT_EQ(g.openAnswers(), 4);  // reset: the 50% help works again
+        g.driver->seconds(1.6);
+      }
+      if (level == 7) {
+        CoinsHelper::saveCoins(19);
+        for (const char* help : {"Canvas/ButtonHelp50", "Canvas/ButtonPublico", "Canvas/ButtonNewPregunta"}) {
+          g.driver->click(help);
+          EXPECT_EQ(g.toast(), Idioma::getText("no_coins")) << help;
+          EXPECT_EQ(CoinsHelper::getCoins(), 19);
+          g.driver->seconds(1.6);
+        }
+      }
+
+      int c = g.correct();
+      int points = 0;
+      double started = g.engine->clock().time();
+      if (plan[level - 1] == Play::Right) {
+        g.driver->click(g.answerPath(c));
+        ++rights;
+      } else if (plan[level - 1] == Play::Wrong) {
+        g.driver->click(g.answerPath((c + 1) % 4));
+      } else {
+        g.driver->seconds(31.5);  // no answer: the question's time runs out
+      }
+      (void)started;
+      // The reveal 1.5 s after the answer: right look on the right answer.
+      g.driver->seconds(1.55);
+      EXPECT_EQ(g.button(c)->look(), ButtonAnswer::Look::Correct);
+      if (plan[level - 1] == Play::Wrong) {
+        EXPECT_EQ(g.button((c + 1) % 4)->look(), ButtonAnswer::Look::Incorrect);
+      }
+      points = g.pointsShownRising();
+      if (plan[level - 1] != Play::Right) {
+        EXPECT_EQ(points, 0);
+      } else {
+        EXPECT_GE(points, 50);
+      }
+      expectedScore += points;
+      EXPECT_EQ(g.engine->prefs().getInt("sabio_correctes"), rights);
+      g.untilNextScreen();
+      EXPECT_EQ(GamePref::getPoints(), expectedScore);
+    }
+    ASSERT_EQ(g.engine->currentScreen(), "FinishScene");
+    EXPECT_EQ(g.engine->prefs().getInt("sabio_correctes"), 7);
+    EXPECT_EQ(GamePref::getBestScore(), expectedScore);
+    EXPECT_NE(g.driver->text("Canvas/Card/TextBest").find(std::to_string(expectedScore)), std::string::npos);
+    auto& client = LocalGameServices::instance();
+    for (auto* a : {"achievement_10_preguntas__3_correctas", "achievement_10_preguntas__5_correctas"})
+      EXPECT_TRUE(client.isUnlocked(GPSID::byName(a))) << a;
+    EXPECT_FALSE(client.isUnlocked(GPSID::achievement_10_preguntas__8_correctas()));
+    int coinsAtFinish = CoinsHelper::getCoins();
+    if (!leaveAtOnce) g.driver->seconds(4);
+    g.driver->click("Canvas/ButtonBack");
+    g.driver->frames(2);
+    EXPECT_EQ(CoinsHelper::getCoins(), coinsAtFinish + 20) << (leaveAtOnce ? "left at once" : "after the rain");
+    auto scores = client.scores(GPSID::leaderboard_10_preguntas());
+    ASSERT_FALSE(scores.empty());
+    EXPECT_EQ(scores.front().score, expectedScore);
+  }
+}
+
+TEST(TenQuestionGame, AudienceSharesAddUpAndFavourTheRightAnswerEarly) {
+  banks::Game g("es", 2, 99);
+  int rightAtLevel5 = 0;
+  for (int draw = 0; draw < 2000; ++draw) {
+    int correct = draw % 4;
+    auto early = CanvasGame::audienceShares(1 + draw % 4, correct);
+    ASSERT_EQ(std::accumulate(early.begin(), early.end(), 0), 100);
+    int largest = *std::max_element(early.begin(), early.end());
+    ASSERT_EQ(early[correct], largest);
+    for (int v : early) ASSERT_GE(v, 1);
+    auto later = CanvasGame::audienceShares(5, correct);
+    ASSERT_EQ(std::accumulate(later.begin(), later.end(), 0), 100);
+    rightAtLevel5 += later[correct] == *std::max_element(later.begin(), later.end());
+  }
+  // Right in about 71 of 101 draws (plus the times chance puts it there).
+  EXPECT_GT(rightAtLevel5, 2000 * 0.65);
+  EXPECT_LT(rightAtLevel5, 2000 * 0.85);
+}
+
+TEST(TenQuestionGame, OneFinishPerQuestionAndNoPaidQuestionDuringTheReveal) {
+  TenQuestions g;
+  GamePref::saveGameMode(2);
+  CanvasSelectTema::tema = "historia";
+  CoinsHelper::saveCoins(100);
+  g.driver->open("GameSceneDiez");
+  int c = g.correct();
+  g.driver->click(g.answerPath(c));
+  g.engine->find("Canvas")->getComponent<CanvasGame>()->finish();  // a time-out arriving late
+  g.driver->click("Canvas/ButtonNewPregunta");
+  EXPECT_EQ(CoinsHelper::getCoins(), 100);
+  g.untilNextScreen();
+  EXPECT_EQ(GamePref::getNivell(), 2);  // raised once
+  int loads = g.engine->screenLoads();
+  g.driver->seconds(1);  // a second routine would reopen the screen about now
+  EXPECT_EQ(g.engine->screenLoads(), loads);
+  EXPECT_EQ(GamePref::getNivell(), 2);
+}
+
+TEST(TenQuestionGame, QuestionsThatCannotLoadAreToldNotCrashed) {
+  TenQuestions g;
+  GamePref::saveGameMode(2);
+  DataBaseAccess::setArchiveFolder(g.data() / "nowhere");
+  g.driver->open("SelectTemaScene");
+  EXPECT_TRUE(g.engine->find("Canvas/TextError")->activeSelf());
+  EXPECT_EQ(g.driver->text("Canvas/TextError"), Idioma::getText("error_preguntas"));
+  CanvasSelectTema::tema = "historia";
+  g.driver->open("GameSceneDiez");
+  EXPECT_TRUE(g.engine->find("Canvas/TextError")->activeSelf());
+  g.driver->click(g.answerPath(0));
+  g.driver->seconds(40);
+  EXPECT_EQ(g.engine->currentScreen(), "GameSceneDiez");  // nothing to reveal, no crash
+  g.driver->key(Key::Escape);
+  EXPECT_EQ(g.engine->currentScreen(), "MainScene");
+}
