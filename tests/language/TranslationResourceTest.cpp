@@ -32,6 +32,8 @@ const std::vector<std::string> kCodeTags = {
     "proximamente",
     // helps and the wallet
     "no_coins", "nomes_pots_utilizar_un_cop_aquest_comodi", "daily_coins",
+    // ten-question mode and theme choice
+    "elige_tema", "ayuda_50", "ayuda_publico", "ayuda_nueva_pregunta", "error_preguntas",
     // finish screen
     "fin_partida", "score_actual", "score_best", "jugar_otra_vez", "clasificacion", "logros", "compartir",
     "compartir_punts",
