@@ -35,6 +35,12 @@ Options Options::parse(int argc, char** argv) {
       o.headless = true;
     } else if (a == "--data-dir") {
       if (const char* v = value("--data-dir")) o.dataDir = v;
+    } else if (a == "--screenshot") {
+      if (const char* v = value("--screenshot")) o.screenshot = v;
+    } else if (a == "--script") {
+      if (const char* v = value("--script")) o.script = v;
+    } else if (a == "--list-screens") {
+      o.listScreens = true;
     } else if (a == "--screen") {
       if (const char* v = value("--screen")) o.screen = v;
     } else if (a == "--seconds") {
@@ -60,9 +66,14 @@ Options Options::parse(int argc, char** argv) {
 const char* Options::usage() {
   return "Usage: vorla-trivia [options]\n"
          "  --data-dir DIR   private data folder (default $XDG_DATA_HOME/vorla-trivia)\n"
-         "  --headless       run without a window\n"
+         "  --headless       run without a window (on a virtual clock)\n"
          "  --seconds N      run N seconds of game time, then quit\n"
          "  --screen NAME    open that screen first (default MainScene)\n"
          "  --seed N         seed every random source\n"
+         "  --screenshot FILE  write the picture as PNG after --seconds, then quit\n"
+         "  --script FILE    replay the commands of FILE, then quit:\n"
+         "                     wait SECONDS | click PATH | type TEXT | key NAME\n"
+         "                     expect-screen NAME | print PATH | screenshot FILE\n"
+         "  --list-screens   print the names of the screens\n"
          "  --help           show this text\n";
 }

@@ -10,6 +10,9 @@ struct Options {
   std::optional<double> seconds;
   std::string screen = "MainScene";
   std::optional<uint32_t> seed;
+  std::string screenshot;  // picture written after --seconds, then quit
+  std::string script;      // commands replayed one a line
+  bool listScreens = false;
   bool help = false;
   std::string error;  // set when the command line is wrong
 

@@ -1,11 +1,48 @@
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "app/Options.h"
+#include "app/Runner.h"
+#include "app/Script.h"
 #include "platform/Driver.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/sdl/SdlBackend.h"
+#include "screens/Kit.h"
 #include "screens/Screens.h"
+
+namespace {
+bool hasDisplay() {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* s = std::getenv(v); s && *s) return true;
+  return false;
+}
+
+const char* kNoDisplay =
+    "vorla-trivia: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+    "  On a machine without a display run it under a virtual one:  xvfb-run -a scripts/play.sh\n"
+    "  or without a window:  scripts/play.sh --headless --seconds 5\n";
+
+int listScreens() {
+  // A throwaway data folder: listing must not touch the player's data.
+  char tmpl[] = "/tmp/vorla-list-XXXXXX";
+  if (!mkdtemp(tmpl)) return 3;
+  {
+    platform::Log::setQuiet(true);
+    platform::Engine::Options eo;
+    eo.packageDir = platform::AppInfo::programDir();
+    eo.dataDir = tmpl;
+    platform::Engine engine(eo);
+    registerScreens(engine);
+    for (const auto& name : engine.screenNames()) std::cout << name << "\n";
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
+  return 0;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   Options opt = Options::parse(argc, argv);
@@ -17,7 +54,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorla-trivia: %s\n%s", opt.error.c_str(), Options::usage());
     return 2;
   }
+  if (opt.listScreens) return listScreens();
 
+  Script script;
+  if (!opt.script.empty()) {
+    std::string error;
+    if (!script.load(opt.script, error)) {
+      std::fprintf(stderr, "vorla-trivia: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  const bool window = !opt.headless;
+  const bool pictures = !opt.screenshot.empty() || script.takesScreenshots();
+  if (window && !hasDisplay()) {
+    std::fputs(kNoDisplay, stderr);
+    return 3;
+  }
+  // Pictures without a window are drawn by SDL's offscreen driver.
+  if (!window && pictures) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+  // Declared before the engine so that it outlives every component.
+  std::unique_ptr<platform::sdl::SdlBackend> sdl;
   platform::Engine::Options eo;
   eo.packageDir = platform::AppInfo::programDir();
   eo.dataDir = opt.dataDir.empty() ? platform::AppInfo::defaultDataDir() : std::filesystem::path(opt.dataDir);
@@ -28,13 +85,48 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorla-trivia: no screen named \"%s\"\n", opt.screen.c_str());
     return 2;
   }
+  kit::sound::apply();
 
-  // Until the window backend lands every run is headless: run the asked time
-  // on the virtual clock and print what the screen shows.
-  platform::Driver driver(engine);
-  driver.open(opt.screen);
-  driver.seconds(opt.seconds.value_or(0));
-  for (const auto& text : driver.labels()) std::cout << text << "\n";
+  if (window || pictures) {
+    platform::sdl::SdlBackend::Options so;
+    so.title = engine.app().productName().empty() ? "Vorla Trivia" : engine.app().productName();
+    so.hidden = !window;
+    so.sound = window;
+    so.openUrls = window;
+    so.assetsDir = engine.app().assetsDir();
+    so.referenceSize = engine.referenceSize();
+    sdl = std::make_unique<platform::sdl::SdlBackend>(so);
+    std::string error;
+    if (!sdl->open(error)) {
+      std::fprintf(stderr, "vorla-trivia: %s\n", error.c_str());
+      if (window) std::fputs("  Without a display, run it under xvfb-run -a, or add --headless.\n", stderr);
+      return 3;
+    }
+    engine.setBackend(sdl.get());
+  }
+
+  Runner runner(engine, sdl.get(), window);
+  runner.open(opt.screen);
+  int rc = 0;
+  if (!opt.script.empty()) {
+    if (opt.seconds) runner.run(opt.seconds);
+    if (!script.run(runner, std::cout, std::cerr)) rc = 1;
+  } else if (window && opt.screenshot.empty()) {
+    runner.run(opt.seconds);  // until the window closes when no time is given
+  } else {
+    runner.run(opt.seconds.value_or(0));
+  }
+  if (rc == 0 && !opt.screenshot.empty()) {
+    std::string error;
+    if (!runner.screenshot(opt.screenshot, error)) {
+      std::fprintf(stderr, "vorla-trivia: %s\n", error.c_str());
+      rc = 1;
+    }
+  }
+  // Without a window and a script, the program tells what the screen shows.
+  if (!window && opt.script.empty())
+    for (const auto& text : runner.driver().labels()) std::cout << text << "\n";
   engine.notifyQuit();
-  return 0;
+  engine.setBackend(nullptr);
+  return rc;
 }

@@ -1,6 +1,7 @@
 #include "screens/Kit.h"
 
 #include "language/TextScript.h"
+#include "platform/Engine.h"
 
 using namespace platform;
 
@@ -9,7 +10,7 @@ namespace kit {
 Element* canvas(Element& root) {
   Element* c = root.addChild("Canvas");
   c->stretch();
-  auto* bg = c->addComponent<Image>(palette::background);
+  auto* bg = c->addComponent<Image>(colors::white);
   bg->raycastTarget = false;
   bg->vertexColors = std::array<Color, 4>{palette::background, palette::background, palette::backgroundBottom,
                                           palette::backgroundBottom};
@@ -46,6 +47,9 @@ Button* button(Element* parent, const std::string& name, const std::string& tag,
   auto* img = e->addComponent<Image>(color);
   img->cornerRadius = 28;
   auto* b = e->addComponent<Button>();
+  auto* click = e->addComponent<SoundSource>();
+  click->clip = sound::click;
+  b->addListener([click] { click->play(); });
   if (onClick) b->addListener(std::move(onClick));
   if (!tag.empty()) {
     Label* l = tagLabel(e, "Text", tag, fontSize, palette::text);
@@ -61,6 +65,103 @@ Button* backButton(Element* canvas) {
   b->element()->anchor(0, 0, 90, 90, 110, 110);
   label(b->element(), "Text", "\xE2\x86\x90", 64, palette::text);  // ←
   return b;
+}
+
+}  // namespace kit
+
+namespace kit {
+
+Button* iconButton(Element* parent, const std::string& name, const std::string& sprite, Color color,
+                   std::function<void()> onClick) {
+  Button* b = button(parent, name, "", color, std::move(onClick));
+  Element* e = b->element();
+  e->getComponent<Image>()->cornerRadius = 55;
+  Element* pic = e->addChild("Icon");
+  pic->stretch(22, 22, 22, 22);
+  auto* img = pic->addComponent<Image>(palette::text, sprite);
+  img->raycastTarget = false;
+  img->preserveAspect = true;
+  return b;
+}
+
+namespace sound {
+bool muted() { return Engine::current().prefs().getInt(mutedKey, 0) == 1; }
+void setMuted(bool on) {
+  Engine::current().prefs().setInt(mutedKey, on ? 1 : 0);
+  SoundSource::globalMute = on;
+}
+void apply() { SoundSource::globalMute = muted(); }
+}  // namespace sound
+
+void SoundToggle::toggle() {
+  sound::setMuted(!sound::muted());
+  refresh();
+}
+
+void SoundToggle::refresh() {
+  if (icon) icon->sprite = sound::muted() ? "sound_off.svg" : "sound_on.svg";
+}
+
+Button* soundButton(Element* parent) {
+  Button* b = iconButton(parent, "ButtonSound", "sound_on.svg", palette::panel, nullptr);
+  auto* toggle = b->element()->addComponent<SoundToggle>();
+  toggle->icon = b->element()->findChild("Icon")->getComponent<Image>();
+  b->addListener([toggle] { toggle->toggle(); });
+  return b;
+}
+
+SoundSource* correctSound(Element* host) {
+  auto* s = host->addComponent<SoundSource>();
+  s->clip = sound::correct;
+  return s;
+}
+
+void KeyShortcuts::update() {
+  Engine& engine = Engine::current();
+  bool typing = engine.focusedField() != nullptr;
+  for (auto& [key, ref] : bindings_) {
+    if (!engine.wasKeyPressed(key)) continue;
+    bool digit = key >= Key::Digit0 && key <= Key::Digit9;
+    if (digit && typing) continue;
+    Button* b = ref.get();
+    if (b && b->isActiveAndEnabled() && b->interactable()) {
+      b->click();
+      return;  // one key, one click: the click may change the screen
+    }
+  }
+}
+
+KeyShortcuts* bindKey(Element* host, Key key, Button* b) {
+  auto* k = host->getComponent<KeyShortcuts>();
+  if (!k) k = host->addComponent<KeyShortcuts>();
+  k->bind(key, b);
+  return k;
+}
+
+void bindNumberKeys(Element* host, const std::vector<Button*>& buttons) {
+  for (size_t i = 0; i < buttons.size() && i < 9; ++i)
+    bindKey(host, static_cast<Key>(static_cast<int>(Key::Digit1) + static_cast<int>(i)), buttons[i]);
+}
+
+Animator* showTextAnimator(Element* host, Element* text, double seconds) {
+  auto* anim = host->getComponent<Animator>();
+  if (!anim) anim = host->addComponent<Animator>();
+  auto* group = text->getComponent<CanvasGroup>();
+  if (!group) group = text->addComponent<CanvasGroup>();
+  group->blocksRaycasts = true;
+  Vec2 home = text->anchoredPosition;
+  Ref<Element> target(text);
+  Animator::Clip clip;
+  clip.duration = seconds;
+  clip.pose = [target, group, home](Element&, float t) {
+    Element* e = target.get();
+    if (!e) return;
+    float ease = 1 - (1 - t) * (1 - t) * (1 - t);  // fast in, soft landing
+    group->alpha = ease;
+    e->anchoredPosition = {home.x, home.y + 60 * (1 - ease)};
+  };
+  anim->addState("showText", std::move(clip));
+  return anim;
 }
 
 }  // namespace kit

@@ -15,6 +15,11 @@ const char* modeNameTag(int mode) {
   return mode >= 1 && mode <= 6 ? tags[mode] : "";
 }
 
+namespace {
+Color shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color lighten(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
+}  // namespace
+
 void buildMainScene(Element& root) {
   Element* c = kit::canvas(root);
   auto* app = c->addComponent<App>();
@@ -25,58 +30,93 @@ void buildMainScene(Element& root) {
   auto* back = c->addComponent<BackButton>();
   back->isQuitOnBack = true;
 
-  // Title.
-  Element* title = c->addChild("Title");
-  title->anchor(0.5f, 0, 0, 250, 900, 160);
-  Label* t = kit::label(title, "Text", Engine::current().app().productName(), 110, kit::palette::accent);
-  t->bold = true;
-  t->shadow = true;
+  // Top bar: the menu and the flag come first (their places are kept), then
+  // the sound switch; the coin counter sits on the right.
+  c->addChild("ButtonMenu")->anchor(0, 0, 90, 90, 110, 110);
+  c->addChild("Flag")->anchor(0, 0, 230, 90, 110, 110);
+  kit::soundButton(c)->element()->anchor(0, 0, 370, 90, 110, 110);
 
-  // Coin counter, top right.
-  Element* coins = kit::panel(c, "Coins", kit::palette::panel, 40);
+  Element* coins = kit::panel(c, "Coins", kit::palette::panel, 45);
   coins->anchor(1, 0, -190, 90, 300, 90);
+  coins->getComponent<Image>()->outlineWidth = 3;
+  coins->getComponent<Image>()->outlineColor = kit::palette::accent.withAlpha(0.55f);
   Element* icon = coins->addChild("CoinIcon");
-  icon->anchor(0, 0.5f, 50, 0, 64, 64);
+  icon->anchor(0, 0.5f, 50, 0, 68, 68);
   icon->addComponent<Image>(kit::palette::accent, "coin.svg")->raycastTarget = false;
   Label* coinText = kit::label(coins, "TextCoins", "0", 52, kit::palette::text, TextAlign::Right);
-  coinText->element()->stretch(96, 0, 28, 0);
+  coinText->element()->stretch(96, 0, 32, 0);
   coinText->bold = true;
   c->addComponent<CoinsHelper>()->TextCoins = coinText;
 
-  // Places kept for the side menu, the flag, the sign-in panel and the banner.
-  c->addChild("ButtonMenu")->anchor(0, 0, 90, 90, 110, 110);
-  c->addChild("Flag")->anchor(0, 0, 230, 90, 110, 110);
-  c->addChild("SignInPanel")->anchor(0.5f, 1, 0, -330, 900, 140);
-  c->addChild("Banner")->anchor(0.5f, 1, 0, -90, 1080, 170);
-  c->addChild("Dialogs")->stretch();
+  // The game's mark and title.
+  Element* logo = c->addChild("Logo");
+  logo->anchor(0.5f, 0, 0, 275, 220, 220);
+  auto* logoImage = logo->addComponent<Image>(colors::white, "logo.svg");
+  logoImage->raycastTarget = false;
+  logoImage->preserveAspect = true;
+  Element* title = c->addChild("Title");
+  title->anchor(0.5f, 0, 0, 460, 960, 130);
+  Label* t = kit::label(title, "Text", Engine::current().app().productName(), 100, kit::palette::accent);
+  t->bold = true;
+  t->shadow = true;
+  t->bestFit = true;
+  t->minFontSize = 60;
 
-  // The six mode buttons, two columns.
-  Element* grid = c->addChild("Modes");
-  grid->anchor(0.5f, 0.5f, 0, 60, 960, 1080);
+  // The six modes, two columns by three rows, each a picture over its name.
+  std::vector<Button*> modes;
   for (int mode = 1; mode <= 6; ++mode) {
     int col = (mode - 1) % 2, row = (mode - 1) / 2;
-    Button* b = kit::button(c, "ButtonMode" + std::to_string(mode), "", kit::palette::mode[mode - 1],
+    Color tone = kit::palette::mode[mode - 1];
+    Button* b = kit::button(c, "ButtonMode" + std::to_string(mode), "", colors::white,
                             [router, mode] { router->openScene(mode); });
+    modes.push_back(b);
     Element* e = b->element();
-    e->anchor(0.5f, 0.5f, col == 0 ? -240 : 240, -300 + row * 360 + 60, 440, 320);
+    e->anchor(0.5f, 0, col == 0 ? -240 : 240, 720 + row * 315, 450, 280);
+    auto* face = e->getComponent<Image>();
+    face->cornerRadius = 36;
+    face->vertexColors = std::array<Color, 4>{lighten(tone, 0.12f), lighten(tone, 0.12f), shade(tone, 0.82f),
+                                              shade(tone, 0.82f)};
+    face->outlineWidth = 4;
+    face->outlineColor = Color{1, 1, 1, 0.22f};
+    Element* disc = e->addChild("IconBack");
+    disc->anchor(0.5f, 0, 0, 100, 150, 150);
+    auto* discImage = disc->addComponent<Image>(Color{1, 1, 1, 0.18f});
+    discImage->cornerRadius = 75;
+    discImage->raycastTarget = false;
     Element* pic = e->addChild("Icon");
-    pic->anchor(0.5f, 0, 0, 115, 150, 150);
-    pic->addComponent<Image>(colors::white, "mode" + std::to_string(mode) + ".svg")->raycastTarget = false;
+    pic->anchor(0.5f, 0, 0, 100, 104, 104);
+    auto* picImage = pic->addComponent<Image>(colors::white, "mode" + std::to_string(mode) + ".svg");
+    picImage->raycastTarget = false;
+    picImage->preserveAspect = true;
     Label* name = kit::tagLabel(e, "Text", modeNameTag(mode), 44, kit::palette::text);
     name->bold = true;
     name->bestFit = true;
-    name->element()->anchor(0.5f, 1, 0, -60, 400, 90);
+    name->minFontSize = 24;
+    name->shadow = true;
+    name->element()->anchor(0.5f, 1, 0, -48, 410, 80);
   }
+  // At a desk, 1 to 6 choose a mode.
+  kit::bindNumberKeys(c, modes);
+
+  // Places kept for the sign-in panel, the banner and the dialogs (the rate
+  // and notification dialogs open over everything else).
+  c->addChild("SignInPanel")->anchor(0.5f, 1, 0, -320, 900, 140);
+  c->addChild("Banner")->anchor(0.5f, 1, 0, -85, 1080, 170);
+  c->addChild("Dialogs")->stretch();
 }
 
 void buildCanvasToast(Element& root) {
   root.setTag("Toast");
-  Element* toast = kit::panel(&root, "Toast", Color::rgba(0x10, 0x12, 0x24, 0xE6), 44);
+  Element* toast = kit::panel(&root, "Toast", Color::rgba(0x10, 0x12, 0x24, 0xEE), 60);
   toast->setTag("Toast");
-  toast->anchor(0.5f, 1, 0, -420, 760, 120);
+  toast->anchor(0.5f, 1, 0, -430, 780, 120);
+  auto* face = toast->getComponent<Image>();
+  face->outlineWidth = 3;
+  face->outlineColor = kit::palette::accent.withAlpha(0.7f);
   Label* l = kit::label(toast, "TextToast", "", 46, kit::palette::text);
-  l->element()->stretch(30, 10, 30, 10);
+  l->element()->stretch(40, 10, 40, 10);
   l->bestFit = true;
+  l->minFontSize = 24;
 }
 
 void buildPlaceholder(Element& root, const std::string& screen, int mode) {
@@ -84,8 +124,17 @@ void buildPlaceholder(Element& root, const std::string& screen, int mode) {
   c->addComponent<SceneManagerVorla>();
   auto* back = c->addComponent<BackButton>();
   back->ButtonBack = kit::backButton(c);
+  if (mode >= 1) {
+    Element* disc = kit::panel(c, "IconBack", kit::palette::mode[mode - 1], 110);
+    disc->anchor(0.5f, 0, 0, 420, 220, 220);
+    Element* pic = disc->addChild("Icon");
+    pic->stretch(45, 45, 45, 45);
+    auto* img = pic->addComponent<Image>(colors::white, "mode" + std::to_string(mode) + ".svg");
+    img->raycastTarget = false;
+    img->preserveAspect = true;
+  }
   Element* title = c->addChild("Title");
-  title->anchor(0.5f, 0, 0, 300, 900, 160);
+  title->anchor(0.5f, 0, 0, 650, 900, 160);
   if (mode >= 1) {
     Label* t = kit::tagLabel(title, "Text", modeNameTag(mode), 80, kit::palette::accent);
     t->bold = true;
@@ -93,6 +142,6 @@ void buildPlaceholder(Element& root, const std::string& screen, int mode) {
     kit::label(title, "Text", screen, 80, kit::palette::accent)->bold = true;
   }
   Element* note = c->addChild("Note");
-  note->anchor(0.5f, 0.5f, 0, 0, 900, 300);
+  note->anchor(0.5f, 0, 0, 860, 900, 200);
   kit::tagLabel(note, "Text", "proximamente", 52, kit::palette::textDim);
 }

@@ -1,0 +1,40 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/Driver.h"
+#include "platform/Engine.h"
+
+namespace platform::sdl {
+class SdlBackend;
+}
+
+// Runs the engine either on the virtual clock (headless, exact and fast) or
+// in real time in the window, with the same operations for both, so a script
+// or a screenshot behaves alike with and without a display.
+class Runner {
+ public:
+  Runner(platform::Engine& engine, platform::sdl::SdlBackend* sdl, bool realTime);
+
+  void open(const std::string& screen);
+  // Runs for `seconds` (of game time headless, of real time in the window),
+  // or until the program is asked to quit when no time is given.
+  void run(std::optional<double> seconds);
+  // Writes the current picture; needs the SDL backend.
+  bool screenshot(const std::string& file, std::string& error);
+
+  // Presses, keys and typing go through the driver; call resync() after
+  // them so the real-time loop does not count that frame twice.
+  platform::Driver& driver() { return driver_; }
+  void resync();
+  platform::Engine& engine() { return engine_; }
+  bool realTime() const { return realTime_; }
+
+ private:
+  void runRealTime(std::optional<double> seconds);
+  platform::Engine& engine_;
+  platform::sdl::SdlBackend* sdl_;
+  bool realTime_;
+  platform::Driver driver_;
+  double last_ = 0;
+};

@@ -1,0 +1,234 @@
+#include "platform/sdl/Fonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/Log.h"
+#include "platform/Text.h"
+
+namespace platform::sdl {
+
+std::string Fonts::find(const std::string& pattern) {
+  std::string out;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return out;
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+  if (pat) {
+    FcConfigSubstitute(config, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(config, pat, &result)) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        out = reinterpret_cast<const char*>(file);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+  }
+  FcConfigDestroy(config);
+  return out;
+}
+
+Fonts::Fonts() {
+  if (TTF_Init() != 0) {
+    Log::error(std::string("Fonts: ") + TTF_GetError());
+    return;
+  }
+  // DejaVu Sans covers every letter of the ten interface languages,
+  // Hungarian and Cyrillic included; fontconfig finds it wherever it lives.
+  regularPath_ = find("DejaVu Sans");
+  boldPath_ = find("DejaVu Sans:bold");
+  if (regularPath_.empty() || !std::filesystem::exists(regularPath_)) {
+    const char* fallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    regularPath_ = std::filesystem::exists(fallback) ? fallback : "";
+  }
+  if (regularPath_.empty()) Log::error("Fonts: no interface font found (install fonts-dejavu-core)");
+  if (boldPath_ == regularPath_) boldPath_.clear();
+}
+
+Fonts::~Fonts() {
+  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  open_.clear();
+  TTF_Quit();
+}
+
+TTF_Font* Fonts::get(int pixelSize, bool bold) {
+  if (!ok()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 4, 1024);
+  auto key = std::make_pair(pixelSize, bold);
+  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(path(bold).c_str(), pixelSize);
+  if (!font) {
+    Log::error(std::string("Fonts: ") + TTF_GetError());
+    return nullptr;
+  }
+  if (bold && boldPath_.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  open_[key] = font;
+  return font;
+}
+
+std::vector<char32_t> Fonts::missingGlyphs(const std::string& utf8, bool bold) {
+  std::vector<char32_t> out;
+  TTF_Font* font = get(32, bold);
+  for (char32_t c : text::decode(utf8)) {
+    if (c < 0x20 || c == 0xA0 || c == 0x200B) continue;
+    if (!font || !TTF_GlyphIsProvided32(font, c))
+      if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  }
+  return out;
+}
+
+TextBlock::~TextBlock() {
+  if (texture) SDL_DestroyTexture(texture);
+}
+
+namespace {
+int widthOf(TTF_Font* font, const std::string& s) {
+  int w = 0, h = 0;
+  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+struct Layout {
+  std::vector<std::string> lines;
+  bool brokeWord = false;
+  int widest = 0;
+};
+
+// Greedy line breaking at spaces; a word wider than the line is broken
+// between letters so nothing spills out of the rect.
+Layout breakLines(TTF_Font* font, const std::string& text, bool wrap, int maxWidth) {
+  Layout out;
+  for (const std::string& para : text::split(text, '\n')) {
+    std::string p = text::replaceAll(para, "\r", "");
+    if (!wrap || maxWidth <= 0) {
+      out.lines.push_back(p);
+      continue;
+    }
+    std::string line;
+    for (const std::string& word : text::split(p, ' ')) {
+      std::string candidate = line.empty() ? word : line + " " + word;
+      if (widthOf(font, candidate) <= maxWidth) {
+        line = candidate;
+        continue;
+      }
+      if (!line.empty()) out.lines.push_back(line);
+      line = word;
+      if (widthOf(font, line) > maxWidth) {
+        out.brokeWord = true;
+        std::u32string cps = text::decode(line);
+        std::u32string cur;
+        for (char32_t c : cps) {
+          std::u32string next = cur + c;
+          if (!cur.empty() && widthOf(font, text::encode(next)) > maxWidth) {
+            out.lines.push_back(text::encode(cur));
+            cur = std::u32string(1, c);
+          } else {
+            cur = next;
+          }
+        }
+        line = text::encode(cur);
+      }
+    }
+    out.lines.push_back(line);
+  }
+  for (auto& l : out.lines) out.widest = std::max(out.widest, widthOf(font, l));
+  return out;
+}
+}  // namespace
+
+std::vector<std::string> TextCache::layout(TTF_Font* font, const std::string& text, bool wrap, int maxWidth) {
+  return breakLines(font, text, wrap, maxWidth).lines;
+}
+
+const TextBlock* TextCache::get(const TextRequest& r, uint64_t frame) {
+  if (r.text.empty() || !fonts_.ok()) return nullptr;
+  std::string key = r.text;
+  key += '\x1f' + std::to_string(r.pixelSize) + ',' + std::to_string(r.minPixelSize) + ',' + (r.bold ? '1' : '0') +
+         (r.wrap ? '1' : '0') + ',' + std::to_string(r.maxWidth) + ',' + std::to_string(r.maxHeight) + ',' +
+         std::to_string(r.hAlign);
+  auto it = blocks_.find(key);
+  if (it == blocks_.end()) {
+    auto block = render(r);
+    if (!block) return nullptr;
+    it = blocks_.emplace(key, std::move(block)).first;
+  }
+  it->second->lastUsed = frame;
+  return it->second.get();
+}
+
+void TextCache::trim(uint64_t frame) {
+  if (blocks_.size() < 64) return;
+  for (auto it = blocks_.begin(); it != blocks_.end();)
+    it = frame - it->second->lastUsed > 30 ? blocks_.erase(it) : std::next(it);
+}
+
+std::unique_ptr<TextBlock> TextCache::render(const TextRequest& r) {
+  int size = std::max(r.pixelSize, 4);
+  TTF_Font* font = fonts_.get(size, r.bold);
+  if (!font) return nullptr;
+  Layout lay = breakLines(font, r.text, r.wrap, r.maxWidth);
+  auto fits = [&](TTF_Font* f, const Layout& l) {
+    bool h = r.maxHeight <= 0 || static_cast<int>(l.lines.size()) * TTF_FontLineSkip(f) <= r.maxHeight;
+    bool w = r.maxWidth <= 0 || (l.widest <= r.maxWidth && !l.brokeWord);
+    return h && w;
+  };
+  if (r.minPixelSize < size && !fits(font, lay)) {
+    // The largest size that fits, by bisection.
+    int lo = std::max(r.minPixelSize, 4), hi = size - 1;
+    int best = lo;
+    while (lo <= hi) {
+      int mid = (lo + hi) / 2;
+      TTF_Font* f = fonts_.get(mid, r.bold);
+      if (f && fits(f, breakLines(f, r.text, r.wrap, r.maxWidth))) {
+        best = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    size = best;
+    font = fonts_.get(size, r.bold);
+    if (!font) return nullptr;
+    lay = breakLines(font, r.text, r.wrap, r.maxWidth);
+  }
+
+  int skip = TTF_FontLineSkip(font);
+  int lineH = TTF_FontHeight(font);
+  auto block = std::make_unique<TextBlock>();
+  block->pixelSize = size;
+  block->lineHeight = lineH;
+  block->width = std::max(1, lay.widest);
+  block->height = std::max(1, static_cast<int>(lay.lines.size() - 1) * skip + lineH);
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, block->width, block->height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!canvas) return nullptr;
+  SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
+  SDL_Color white{255, 255, 255, 255};
+  int y = 0;
+  for (const std::string& line : lay.lines) {
+    int w = widthOf(font, line);
+    int x = r.hAlign < 0 ? 0 : r.hAlign > 0 ? block->width - w : (block->width - w) / 2;
+    if (!line.empty()) {
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), white)) {
+        // Copy, not blend: blending onto a transparent canvas darkens the edges.
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_Rect dst{x, y, s->w, s->h};
+        SDL_BlitSurface(s, nullptr, canvas, &dst);
+        SDL_FreeSurface(s);
+      }
+    }
+    block->caretX = x + w;
+    block->caretY = y;
+    y += skip;
+  }
+  block->texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+  SDL_FreeSurface(canvas);
+  if (!block->texture) return nullptr;
+  SDL_SetTextureBlendMode(block->texture, SDL_BLENDMODE_BLEND);
+  return block;
+}
+
+}  // namespace platform::sdl

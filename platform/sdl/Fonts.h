@@ -1,0 +1,81 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::sdl {
+
+// The interface font, found through fontconfig, opened once per pixel size.
+class Fonts {
+ public:
+  Fonts();
+  ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+
+  // False when no usable font file exists; labels are then not drawn.
+  bool ok() const { return !regularPath_.empty(); }
+  const std::string& path(bool bold) const { return bold && !boldPath_.empty() ? boldPath_ : regularPath_; }
+  TTF_Font* get(int pixelSize, bool bold);
+  // Code points of the text the font has no glyph for (drawn as boxes).
+  std::vector<char32_t> missingGlyphs(const std::string& utf8, bool bold = false);
+
+  // Asks fontconfig for the file of a font pattern such as "DejaVu Sans:bold".
+  static std::string find(const std::string& pattern);
+
+ private:
+  std::string regularPath_, boldPath_;
+  std::map<std::pair<int, bool>, TTF_Font*> open_;
+};
+
+// A laid-out block of text: lines broken to a width, rendered white into one
+// texture (the label colour is a colour modulation).
+struct TextBlock {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  int pixelSize = 0;
+  // End of the last line inside the block, for a caret.
+  int caretX = 0, caretY = 0, lineHeight = 0;
+  uint64_t lastUsed = 0;
+  ~TextBlock();
+};
+
+struct TextRequest {
+  std::string text;
+  int pixelSize = 16;
+  int minPixelSize = 16;  // below pixelSize when the text may shrink to fit
+  bool bold = false;
+  bool wrap = true;
+  int maxWidth = 0;       // pixels
+  int maxHeight = 0;      // only for shrinking to fit
+  int hAlign = 0;         // -1 left, 0 centre, 1 right (per line)
+};
+
+// Lays out and renders text, keeping recent blocks so that a screen that
+// redraws every frame does not render its labels every frame.
+class TextCache {
+ public:
+  TextCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+  // Null for empty text or when no font is available.
+  const TextBlock* get(const TextRequest& request, uint64_t frame);
+  // Frees blocks not used for a while.
+  void trim(uint64_t frame);
+  size_t size() const { return blocks_.size(); }
+
+  // Breaks text into lines no wider than maxWidth (when wrapping).
+  static std::vector<std::string> layout(TTF_Font* font, const std::string& text, bool wrap, int maxWidth);
+
+ private:
+  std::unique_ptr<TextBlock> render(const TextRequest& request);
+  SDL_Renderer* renderer_;
+  Fonts& fonts_;
+  std::unordered_map<std::string, std::unique_ptr<TextBlock>> blocks_;
+};
+
+}  // namespace platform::sdl

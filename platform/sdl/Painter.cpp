@@ -1,0 +1,402 @@
+#include "platform/sdl/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/InputField.h"
+#include "platform/Label.h"
+
+namespace platform::sdl {
+
+View View::fit(int w, int h, Vec2 ref, RectF vp) {
+  View v;
+  float ax = vp.x * w, ay = vp.y * h, aw = vp.w * w, ah = vp.h * h;
+  v.scale = std::max(1e-3f, std::min(aw / ref.x, ah / ref.y));
+  float cw = ref.x * v.scale, ch = ref.y * v.scale;
+  v.offsetX = std::round(ax + (aw - cw) / 2);
+  v.offsetY = std::round(ay + (ah - ch) / 2);
+  v.content = {static_cast<int>(v.offsetX), static_cast<int>(v.offsetY), static_cast<int>(std::lround(cw)),
+               static_cast<int>(std::lround(ch))};
+  return v;
+}
+
+namespace {
+
+SDL_Color toSdl(const Color& c) {
+  auto b = [](float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+Color lerp(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// Colour at (u, v) of the unit square from the corner colours
+// (top-left, top-right, bottom-right, bottom-left).
+struct Shade {
+  Color base;
+  const std::array<Color, 4>* corners = nullptr;
+  Color at(float u, float v) const {
+    if (!corners) return base;
+    const auto& c = *corners;
+    Color top = lerp(c[0], c[1], u), bottom = lerp(c[3], c[2], u);
+    return base * lerp(top, bottom, v);
+  }
+};
+
+struct Mesh {
+  std::vector<SDL_Vertex> v;
+  std::vector<int> i;
+  int add(float x, float y, SDL_Color c, float u = 0, float w = 0) {
+    v.push_back({{x, y}, c, {u, w}});
+    return static_cast<int>(v.size()) - 1;
+  }
+  void quad(int a, int b, int c, int d) { i.insert(i.end(), {a, b, c, a, c, d}); }
+  void draw(SDL_Renderer* r, SDL_Texture* t) const {
+    if (!v.empty() && !i.empty())
+      SDL_RenderGeometry(r, t, v.data(), static_cast<int>(v.size()), i.data(), static_cast<int>(i.size()));
+  }
+};
+
+// A rectangle with rounded corners cut from a disc texture: a 4 x 4 grid whose
+// corner cells show the disc's quarters and whose edge cells stretch the
+// disc's middle row or column, which keeps the edges anti-aliased too.
+void nineSlice(Mesh& m, const SDL_FRect& r, float radius, const Shade& shade) {
+  float xs[4] = {r.x, r.x + radius, r.x + r.w - radius, r.x + r.w};
+  float ys[4] = {r.y, r.y + radius, r.y + r.h - radius, r.y + r.h};
+  float ts[4] = {0, 0.5f, 0.5f, 1};
+  int base = static_cast<int>(m.v.size());
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) {
+      float u = r.w > 0 ? (xs[col] - r.x) / r.w : 0, v = r.h > 0 ? (ys[row] - r.y) / r.h : 0;
+      m.add(xs[col], ys[row], toSdl(shade.at(u, v)), ts[col], ts[row]);
+    }
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      int a = base + row * 4 + col;
+      m.quad(a, a + 1, a + 5, a + 4);
+    }
+}
+
+// A sub-rectangle [u0,u1] x [v0,v1] of r, textured with the same part of the texture.
+void subQuad(Mesh& m, const SDL_FRect& r, float u0, float v0, float u1, float v1, const Shade& shade) {
+  auto p = [&](float u, float v) { return m.add(r.x + u * r.w, r.y + v * r.h, toSdl(shade.at(u, v)), u, v); };
+  int a = p(u0, v0), b = p(u1, v0), c = p(u1, v1), d = p(u0, v1);
+  m.quad(a, b, c, d);
+}
+
+// The part of r swept by a clock hand from the origin edge over `amount` of
+// a turn, as a fan from the centre. Corners are included as fan points so
+// the straight edges between them stay exact.
+void radialFan(Mesh& m, const SDL_FRect& r, float amount, int origin, bool clockwise, const Shade& shade) {
+  double start = (origin & 3) * 90.0, sweep = std::clamp(amount, 0.0f, 1.0f) * 360.0;
+  std::vector<double> angles{0};
+  for (double corner = 45; corner < 720; corner += 90) {
+    double rel = std::fmod(corner - start + 720.0, 360.0);  // degrees from start, clockwise
+    if (!clockwise) rel = std::fmod(360.0 - std::fmod(corner - start + 720.0, 360.0), 360.0);
+    if (rel > 0 && rel < sweep && std::find(angles.begin(), angles.end(), rel) == angles.end()) angles.push_back(rel);
+  }
+  angles.push_back(sweep);
+  std::sort(angles.begin(), angles.end());
+  auto point = [&](double rel) {
+    double deg = clockwise ? start + rel : start - rel;
+    double rad = deg * M_PI / 180.0;
+    double dx = std::sin(rad), dy = -std::cos(rad);
+    double t = 0.5 / std::max(std::abs(dx), std::abs(dy));
+    float u = static_cast<float>(0.5 + dx * t), v = static_cast<float>(0.5 + dy * t);
+    return m.add(r.x + u * r.w, r.y + v * r.h, toSdl(shade.at(u, v)), u, v);
+  };
+  int centre = m.add(r.x + r.w / 2, r.y + r.h / 2, toSdl(shade.at(0.5f, 0.5f)), 0.5f, 0.5f);
+  int prev = point(angles[0]);
+  for (size_t k = 1; k < angles.size(); ++k) {
+    int next = point(angles[k]);
+    m.i.insert(m.i.end(), {centre, prev, next});
+    prev = next;
+  }
+}
+
+int hAlignOf(TextAlign a) {
+  switch (a) {
+    case TextAlign::TopLeft: case TextAlign::Left: case TextAlign::BottomLeft: return -1;
+    case TextAlign::TopRight: case TextAlign::Right: case TextAlign::BottomRight: return 1;
+    default: return 0;
+  }
+}
+int vAlignOf(TextAlign a) {
+  switch (a) {
+    case TextAlign::TopLeft: case TextAlign::Top: case TextAlign::TopRight: return -1;
+    case TextAlign::BottomLeft: case TextAlign::Bottom: case TextAlign::BottomRight: return 1;
+    default: return 0;
+  }
+}
+
+bool caretVisible(Engine& engine) {
+  return static_cast<long long>(engine.clock().unscaledTime() / Painter::kCaretBlink) % 2 == 0;
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, const std::filesystem::path& imagesDir)
+    : renderer_(renderer), texts_(renderer, fonts_), textures_(renderer, imagesDir) {}
+
+SDL_FRect Painter::toOutput(const RectF& r) const {
+  Vec2 a = view_.toOutput({r.x, r.y});
+  return {a.x, a.y, r.w * view_.scale, r.h * view_.scale};
+}
+
+void Painter::setClip(const SDL_Rect* extra) {
+  SDL_Rect clip = view_.content;
+  if (extra && !SDL_IntersectRect(&clip, extra, &clip)) clip = {0, 0, 0, 0};
+  if (clip.w <= 0 || clip.h <= 0) clip = {view_.content.x, view_.content.y, 1, 0};
+  SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void Painter::paint(Engine& engine, const View& view) {
+  engine_ = &engine;
+  view_ = view;
+  ++frame_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Color bg = toSdl(view.background);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  setClip(nullptr);
+
+  // A button colours its target picture, which may sit on another element.
+  tints_.clear();
+  for (Button* b : engine.findComponents<Button>())
+    if (Image* target = b->targetGraphic()) tints_[target] = b->tint();
+
+  walk(engine.screenRoot(), 1);
+  walk(engine.persistentRoot(), 1);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  texts_.trim(frame_);
+  textures_.trim(frame_);
+  engine_ = nullptr;
+}
+
+void Painter::walk(Element* e, float alpha) {
+  if (!e || !e->activeSelf() || e->isPendingDestroy()) return;
+  if (auto* g = e->getComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+  if (alpha <= 0.002f) return;
+  for (auto& c : e->components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* img = dynamic_cast<Image*>(c.get())) drawImage(e, img, alpha);
+    else if (auto* l = dynamic_cast<Label*>(c.get())) drawLabel(e, l, alpha);
+  }
+  for (auto& ch : e->children()) walk(ch.get(), alpha);
+}
+
+void Painter::drawImage(Element* e, Image* img, float alpha) {
+  RectF world = e->worldRect();
+  if (world.w <= 0 || world.h <= 0) return;
+  Color c = img->color;
+  if (auto it = tints_.find(img); it != tints_.end()) c = c * it->second;
+  c.a *= alpha;
+  SDL_FRect r = toOutput(world);
+  bool filled = img->type == Image::Type::Filled;
+  float amount = std::clamp(img->fillAmount, 0.0f, 1.0f);
+  if (filled && amount <= 0) return;
+
+  SDL_Texture* tex = nullptr;
+  if (!img->sprite.empty()) {
+    tex = textures_.sprite(img->sprite, static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h)), frame_);
+    if (!tex) return;
+    if (img->preserveAspect) {
+      int tw = 1, th = 1;
+      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+      float s = std::min(r.w / tw, r.h / th);
+      float w = tw * s, h = th * s;
+      r = {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+    }
+  }
+  Shade shade{c, img->vertexColors ? &*img->vertexColors : nullptr};
+  float radius = std::min({img->cornerRadius * view_.scale, r.w / 2, r.h / 2});
+  int radiusPx = static_cast<int>(std::lround(radius));
+
+  if (c.a > 0.002f) {
+    Mesh m;
+    if (filled && amount < 1 && img->fillMethod == Image::FillMethod::Radial360) {
+      SDL_Texture* t = tex ? tex
+                           : radiusPx > 0 ? textures_.roundedRect(static_cast<int>(std::lround(r.w)),
+                                                                  static_cast<int>(std::lround(r.h)), radiusPx, frame_)
+                                          : nullptr;
+      radialFan(m, r, amount, img->fillOrigin, img->fillClockwise, shade);
+      m.draw(renderer_, t);
+    } else {
+      float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+      if (filled && amount < 1) {
+        if (img->fillMethod == Image::FillMethod::Horizontal) {
+          if (img->fillOrigin == 1) u0 = 1 - amount;
+          else u1 = amount;
+        } else {
+          if (img->fillOrigin == 1) v1 = amount;  // from the top
+          else v0 = 1 - amount;                   // from the bottom
+        }
+      }
+      if (tex || radiusPx <= 0) {
+        subQuad(m, r, u0, v0, u1, v1, shade);
+        m.draw(renderer_, tex);
+      } else {
+        // Rounded panels are cut by a clip rectangle when partly filled.
+        bool partial = u0 > 0 || v0 > 0 || u1 < 1 || v1 < 1;
+        SDL_Rect cut{static_cast<int>(std::floor(r.x + u0 * r.w)), static_cast<int>(std::floor(r.y + v0 * r.h)),
+                     static_cast<int>(std::ceil((u1 - u0) * r.w)), static_cast<int>(std::ceil((v1 - v0) * r.h))};
+        if (partial) setClip(&cut);
+        nineSlice(m, r, radius, shade);
+        m.draw(renderer_, textures_.disc(radiusPx, 0, frame_));
+        if (partial) setClip(nullptr);
+      }
+    }
+  }
+
+  if (img->outlineWidth > 0 && img->outlineColor.a * alpha > 0.002f) {
+    float width = std::max(1.0f, img->outlineWidth * view_.scale);
+    int outer = std::max(radiusPx, static_cast<int>(std::ceil(width)));
+    int inner = std::max(0, outer - static_cast<int>(std::lround(width)));
+    Color oc = img->outlineColor;
+    oc.a *= alpha;
+    Mesh m;
+    nineSlice(m, r, static_cast<float>(std::min<float>(outer, std::min(r.w, r.h) / 2)), Shade{oc});
+    m.draw(renderer_, textures_.disc(outer, inner, frame_));
+  }
+}
+
+void Painter::drawLabel(Element* e, Label* l, float alpha) {
+  RectF world = e->worldRect();
+  SDL_FRect r = toOutput(world);
+  InputField* field = engine_->focusedField();
+  bool caretHere = field && field->textComponent == l && field->isActiveAndEnabled();
+  Color c = l->color;
+  c.a *= alpha;
+  if (c.a <= 0.002f && !caretHere) return;
+
+  TextRequest req;
+  req.text = l->text;
+  req.pixelSize = std::max(4, static_cast<int>(std::lround(l->fontSize * view_.scale)));
+  req.minPixelSize = l->bestFit ? std::max(4, static_cast<int>(std::lround(l->minFontSize * view_.scale))) : req.pixelSize;
+  req.bold = l->bold;
+  req.wrap = l->wrap;
+  req.maxWidth = std::max(1, static_cast<int>(std::floor(r.w)));
+  req.maxHeight = l->bestFit ? std::max(1, static_cast<int>(std::floor(r.h))) : 0;
+  req.hAlign = hAlignOf(l->align);
+  const TextBlock* block = texts_.get(req, frame_);
+
+  int bx = 0, by = 0;
+  if (block) {
+    int h = hAlignOf(l->align), v = vAlignOf(l->align);
+    float x = h < 0 ? r.x : h > 0 ? r.x + r.w - block->width : r.x + (r.w - block->width) / 2;
+    float y = v < 0 ? r.y : v > 0 ? r.y + r.h - block->height : r.y + (r.h - block->height) / 2;
+    bx = static_cast<int>(std::lround(x));
+    by = static_cast<int>(std::lround(y));
+    SDL_Color sc = toSdl(c);
+    if (sc.a > 0) {
+      if (l->shadow) {
+        int off = std::max(1, static_cast<int>(std::lround(4 * view_.scale)));
+        SDL_Rect sd{bx + off / 2, by + off, block->width, block->height};
+        SDL_SetTextureColorMod(block->texture, 0, 0, 0);
+        SDL_SetTextureAlphaMod(block->texture, static_cast<Uint8>(sc.a * 0.45f));
+        SDL_RenderCopy(renderer_, block->texture, nullptr, &sd);
+      }
+      SDL_Rect dst{bx, by, block->width, block->height};
+      SDL_SetTextureColorMod(block->texture, sc.r, sc.g, sc.b);
+      SDL_SetTextureAlphaMod(block->texture, sc.a);
+      SDL_RenderCopy(renderer_, block->texture, nullptr, &dst);
+    }
+  }
+  if (caretHere && caretVisible(*engine_)) drawCaret(world, l, block, bx, by, alpha);
+}
+
+void Painter::drawCaret(const RectF& world, Label* l, const TextBlock* block, int bx, int by, float alpha) {
+  SDL_FRect r = toOutput(world);
+  float w = std::max(2.0f, 4 * view_.scale);
+  float x, y, h;
+  if (block) {
+    x = bx + block->caretX + w / 2;
+    y = static_cast<float>(by + block->caretY);
+    h = static_cast<float>(block->lineHeight);
+  } else {
+    TTF_Font* f = fonts_.get(std::max(4, static_cast<int>(std::lround(l->fontSize * view_.scale))), l->bold);
+    h = f ? static_cast<float>(TTF_FontHeight(f)) : l->fontSize * view_.scale;
+    int ha = hAlignOf(l->align), va = vAlignOf(l->align);
+    x = ha < 0 ? r.x : ha > 0 ? r.x + r.w - w : r.x + r.w / 2;
+    y = va < 0 ? r.y : va > 0 ? r.y + r.h - h : r.y + (r.h - h) / 2;
+  }
+  Color c = l->color;
+  c.a = std::max(c.a, 0.8f) * alpha;
+  SDL_Color sc = toSdl(c);
+  SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
+  SDL_FRect bar{x, y + h * 0.1f, w, h * 0.8f};
+  SDL_RenderFillRectF(renderer_, &bar);
+}
+
+// ---- fingerprint -----------------------------------------------------------
+
+namespace {
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
+  }
+  template <class T>
+  void pod(const T& v) { bytes(&v, sizeof v); }
+  void str(const std::string& s) {
+    pod(s.size());
+    bytes(s.data(), s.size());
+  }
+  void color(const Color& c) { pod(c.r), pod(c.g), pod(c.b), pod(c.a); }
+};
+
+void hashTree(Hasher& hs, Element* e, Engine& engine) {
+  if (!e || !e->activeSelf() || e->isPendingDestroy()) return;
+  hs.pod(e);
+  RectF r = e->worldRect();
+  hs.pod(r.x), hs.pod(r.y), hs.pod(r.w), hs.pod(r.h);
+  for (auto& c : e->components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* img = dynamic_cast<Image*>(c.get())) {
+      hs.color(img->color);
+      hs.str(img->sprite);
+      hs.pod(img->type), hs.pod(img->fillMethod), hs.pod(img->fillAmount), hs.pod(img->fillClockwise);
+      hs.pod(img->fillOrigin), hs.pod(img->preserveAspect), hs.pod(img->cornerRadius), hs.pod(img->outlineWidth);
+      hs.color(img->outlineColor);
+      if (img->vertexColors)
+        for (auto& vc : *img->vertexColors) hs.color(vc);
+    } else if (auto* l = dynamic_cast<Label*>(c.get())) {
+      hs.str(l->text);
+      hs.pod(l->fontSize), hs.color(l->color), hs.pod(l->align), hs.pod(l->wrap), hs.pod(l->bold);
+      hs.pod(l->bestFit), hs.pod(l->minFontSize), hs.pod(l->shadow);
+    } else if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+      hs.pod(g->alpha);
+    } else if (auto* b = dynamic_cast<Button*>(c.get())) {
+      hs.color(b->tint());
+      hs.pod(b->targetGraphic());
+    } else if (auto* f = dynamic_cast<InputField*>(c.get())) {
+      bool focused = engine.focusedField() == f;
+      hs.pod(focused);
+      if (focused) hs.pod(caretVisible(engine));
+    } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+      hs.pod(cam->viewport.x), hs.pod(cam->viewport.y), hs.pod(cam->viewport.w), hs.pod(cam->viewport.h);
+      hs.color(cam->background);
+    }
+  }
+  hs.pod(e->childCount());
+  for (auto& ch : e->children()) hashTree(hs, ch.get(), engine);
+}
+}  // namespace
+
+uint64_t Painter::signature(Engine& engine) {
+  Hasher hs;
+  hashTree(hs, engine.screenRoot(), engine);
+  hashTree(hs, engine.persistentRoot(), engine);
+  return hs.h;
+}
+
+}  // namespace platform::sdl

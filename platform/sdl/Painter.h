@@ -1,0 +1,72 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "platform/Types.h"
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/Textures.h"
+
+namespace platform {
+class Element;
+class Engine;
+class Image;
+class Label;
+class Button;
+}  // namespace platform
+
+namespace platform::sdl {
+
+// How reference pixels map to the renderer's output pixels.
+struct View {
+  float scale = 0.5f;
+  float offsetX = 0, offsetY = 0;
+  SDL_Rect content{0, 0, 540, 960};  // the picture's area, in output pixels
+  Color background = Color::rgba(0x0E, 0x10, 0x20);
+
+  Vec2 toOutput(Vec2 ref) const { return {offsetX + ref.x * scale, offsetY + ref.y * scale}; }
+  Vec2 toReference(Vec2 out) const { return {(out.x - offsetX) / scale, (out.y - offsetY) / scale}; }
+  // Fits the reference size into an output of w x h, inside the camera's
+  // normalised viewport.
+  static View fit(int w, int h, Vec2 referenceSize, RectF viewport = {0, 0, 1, 1});
+};
+
+// Draws the live tree of the engine in draw order: panels, pictures, fills,
+// labels, the caret of the focused field.
+class Painter {
+ public:
+  Painter(SDL_Renderer* renderer, const std::filesystem::path& imagesDir);
+
+  void paint(Engine& engine, const View& view);
+  // A fingerprint of everything paint() would draw: equal values mean an
+  // unchanged picture, so nothing needs drawing.
+  static uint64_t signature(Engine& engine);
+  Fonts& fonts() { return fonts_; }
+  TextCache& texts() { return texts_; }
+  Textures& textures() { return textures_; }
+
+  // The caret blinks at this rate (seconds on, seconds off).
+  static constexpr double kCaretBlink = 0.5;
+
+ private:
+  void walk(Element* e, float alpha);
+  void drawImage(Element* e, Image* img, float alpha);
+  void drawLabel(Element* e, Label* l, float alpha);
+  void drawCaret(const RectF& rect, Label* l, const TextBlock* block, int bx, int by, float alpha);
+  SDL_FRect toOutput(const RectF& r) const;
+  void setClip(const SDL_Rect* extra);
+
+  SDL_Renderer* renderer_;
+  Fonts fonts_;
+  TextCache texts_;
+  Textures textures_;
+  View view_;
+  uint64_t frame_ = 0;
+  Engine* engine_ = nullptr;
+  std::map<const Image*, Color> tints_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,308 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/InputField.h"
+#include "platform/Log.h"
+#include "platform/sdl/Audio.h"
+
+namespace platform::sdl {
+
+namespace {
+// Where a pointer goes when it leaves the window or a finger lifts: nowhere.
+constexpr Vec2 kNowhere{-1e6f, -1e6f};
+
+// A picture counts as settled once it has not changed for this long.
+constexpr double kSettle = 0.3;
+
+Key keyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    default: break;
+  }
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_KP_1));
+  if (k == SDLK_KP_0) return Key::Digit0;
+  return Key::None;
+}
+}  // namespace
+
+double SdlBackend::seconds() {
+  static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+}
+
+SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {}
+
+SdlBackend::~SdlBackend() {
+  audio_.reset();
+  painter_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (imageInit_) IMG_Quit();
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlBackend::open(std::string& error) {
+  // The desktop decides about its screen saver until a game asks otherwise.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start the video system: ") + SDL_GetError();
+    return false;
+  }
+  videoInit_ = true;
+  IMG_Init(IMG_INIT_PNG);
+  imageInit_ = true;
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, flags);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 270, 480);
+  renderer_ = SDL_CreateRenderer(window_, -1, options_.hidden ? 0 : SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  painter_ = std::make_unique<Painter>(renderer_, options_.assetsDir / "images");
+  if (!options_.hidden) {
+    std::string icon = (options_.assetsDir / "images" / "logo.svg").string();
+    if (SDL_RWops* rw = SDL_RWFromFile(icon.c_str(), "rb")) {
+      if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 64, 64)) {
+        SDL_SetWindowIcon(window_, s);
+        SDL_FreeSurface(s);
+      }
+      SDL_RWclose(rw);
+    }
+  }
+  // Text input (and an on-screen keyboard where there is one) only while a
+  // field has the focus.
+  SDL_StopTextInput();
+  textInput_ = false;
+  setSleepTimeout(sleepTimeout_);
+  lastChange_ = seconds();
+  return true;
+}
+
+void SdlBackend::updateView(Engine& engine) {
+  int w = options_.width, h = options_.height;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  RectF vp{0, 0, 1, 1};
+  Color bg = Camera().background;
+  for (Camera* cam : engine.findComponents<Camera>())
+    if (cam->isActiveAndEnabled()) {
+      vp = cam->viewport;
+      bg = cam->background;
+      break;
+    }
+  view_ = View::fit(w, h, options_.referenceSize, vp);
+  view_.background = bg;
+}
+
+Vec2 SdlBackend::windowToReference(float x, float y) const {
+  int ww = options_.width, wh = options_.height, ow = ww, oh = wh;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  float sx = ww > 0 ? static_cast<float>(ow) / ww : 1, sy = wh > 0 ? static_cast<float>(oh) / wh : 1;
+  return view_.toReference({x * sx, y * sy});
+}
+
+void SdlBackend::syncTextInput(Engine& engine) {
+  bool want = engine.focusedField() != nullptr;
+  if (want == textInput_) return;
+  textInput_ = want;
+  if (want) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
+
+void SdlBackend::pollEvents(Engine& engine) {
+  if (!videoInit_) return;
+  syncTextInput(engine);
+  double now = seconds();
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) handle(engine, ev, now);
+  syncTextInput(engine);
+}
+
+void SdlBackend::handle(Engine& engine, const SDL_Event& ev, double now) {
+  switch (ev.type) {
+    case SDL_QUIT:
+      engine.quit();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_LEAVE: engine.pointerMove(kNowhere); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_MAXIMIZED:
+          dirty_ = true;
+          break;
+        default: break;
+      }
+      break;
+    // Touch arrives as finger events; SDL's mouse copies of them are skipped.
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
+      engine.pointerMove(windowToReference(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
+      Vec2 p = windowToReference(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+      engine.pointerMove(p);
+      if (ev.type == SDL_MOUSEBUTTONDOWN) engine.pointerDown(p);
+      else engine.pointerUp(p);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // One finger at a time drives the pointer; others are ignored.
+      if (ev.type == SDL_FINGERDOWN && fingerDown_) return;
+      if (ev.type != SDL_FINGERDOWN && (!fingerDown_ || ev.tfinger.fingerId != finger_)) return;
+      int ww = options_.width, wh = options_.height;
+      if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+      Vec2 p = windowToReference(ev.tfinger.x * ww, ev.tfinger.y * wh);
+      int id = static_cast<int>(ev.tfinger.fingerId & 0x3FFFFFFF) + 1;
+      if (ev.type == SDL_FINGERDOWN) {
+        fingerDown_ = true;
+        finger_ = ev.tfinger.fingerId;
+        engine.pointerMove(p, id);
+        engine.pointerDown(p, id);
+      } else if (ev.type == SDL_FINGERMOTION) {
+        engine.pointerMove(p, id);
+      } else {
+        fingerDown_ = false;
+        engine.pointerUp(p, id);
+        engine.pointerMove(kNowhere, id);  // a lifted finger hovers over nothing
+      }
+      break;
+    }
+    case SDL_KEYDOWN: {
+      Key k = keyOf(ev.key.keysym.sym);
+      if (k == Key::None || (ev.key.repeat && k != Key::Backspace)) return;
+      engine.keyDown(k);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      engine.textInput(ev.text.text);
+      break;
+    default:
+      return;  // not input: the picture may still be settled
+  }
+  lastChange_ = now;
+}
+
+void SdlBackend::render(Engine& engine) {
+  painter_->paint(engine, view_);
+  ++framesDrawn_;
+}
+
+void SdlBackend::draw(Engine& engine) {
+  if (!renderer_) return;
+  updateView(engine);
+  uint64_t sig = Painter::signature(engine);
+  sig ^= (static_cast<uint64_t>(view_.content.w) << 40) ^ (static_cast<uint64_t>(view_.content.h) << 20) ^
+         static_cast<uint64_t>(view_.content.x * 31 + view_.content.y);
+  if (!dirty_ && sig == lastSignature_) return;
+  render(engine);
+  SDL_RenderPresent(renderer_);
+  lastSignature_ = sig;
+  dirty_ = false;
+  lastChange_ = seconds();
+}
+
+SDL_Surface* SdlBackend::capture(Engine& engine) {
+  if (!renderer_) return nullptr;
+  updateView(engine);
+  render(engine);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // Read back before presenting: after a present the back buffer is undefined.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, s->pixels, s->pitch) != 0) {
+    SDL_FreeSurface(s);
+    s = nullptr;
+  }
+  SDL_RenderPresent(renderer_);
+  dirty_ = true;
+  return s;
+}
+
+bool SdlBackend::saveScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error) {
+  SDL_Surface* s = capture(engine);
+  if (!s) {
+    error = std::string("cannot read the picture: ") + SDL_GetError();
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  int rc = IMG_SavePNG(s, file.string().c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    error = "cannot write \"" + file.string() + "\": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+bool SdlBackend::isIdle() const { return !dirty_ && seconds() - lastChange_ > kSettle; }
+
+void SdlBackend::waitForEvent(int ms) {
+  if (videoInit_ && ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
+int SdlBackend::refreshRate() const {
+  SDL_DisplayMode mode;
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) != 0 || mode.refresh_rate <= 0) return 60;
+  return std::clamp(mode.refresh_rate, 30, 240);
+}
+
+void SdlBackend::setSleepTimeout(int seconds) {
+  sleepTimeout_ = seconds;
+  if (!videoInit_) return;
+  // A desktop has no per-program sleep timeout; "never" holds the screen
+  // saver off, any timeout gives it back to the desktop.
+  if (seconds < 0) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
+}
+
+void SdlBackend::playSound(const std::string& clip, float volume) {
+  if (!options_.sound || clip.empty()) return;
+  if (!audio_) audio_ = std::make_unique<Audio>(options_.assetsDir / "sounds");
+  audio_->play(clip, volume);
+}
+
+bool SdlBackend::openUrl(const std::string& url) {
+  lastUrl = url;
+  if (!options_.openUrls) {
+    Log::info("Address not opened (no desktop): " + url);
+    return true;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::warning(std::string("Cannot open the address: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform::sdl

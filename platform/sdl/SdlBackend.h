@@ -1,0 +1,96 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/Types.h"
+#include "platform/sdl/Painter.h"
+
+namespace platform::sdl {
+
+class Audio;
+
+// The SDL2 backend: a portrait window (or a hidden one for pictures taken
+// without a display), drawing, mouse, touch and keyboard, sound, the screen
+// saver switch and the platform's address opener.
+class SdlBackend : public Backend {
+ public:
+  struct Options {
+    std::string title = "Vorla Trivia";
+    int width = 540, height = 960;  // window size in screen points
+    bool hidden = false;            // no visible window: pictures only
+    bool sound = true;
+    bool openUrls = true;           // hand addresses to the desktop
+    std::filesystem::path assetsDir;
+    Vec2 referenceSize{1080, 1920};
+  };
+
+  explicit SdlBackend(Options options);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Creates the window and renderer; false (with a message) when that fails.
+  bool open(std::string& error);
+
+  bool hasWindow() const override { return window_ != nullptr; }
+  void pollEvents(Engine& engine) override;
+  void draw(Engine& engine) override;
+  void setSleepTimeout(int seconds) override;
+  void playSound(const std::string& clip, float volume) override;
+  bool openUrl(const std::string& url) override;
+
+  // Draws the current picture afresh and writes it as PNG.
+  bool saveScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error);
+  // The picture, as drawn now, in 24-bit RGB (for tests and screenshots).
+  SDL_Surface* capture(Engine& engine);
+
+  // True while the picture has not changed for a while and no input came:
+  // the main loop may then sleep until an event or a short timeout.
+  bool isIdle() const;
+  // Seconds on SDL's high-resolution clock (the only real-time clock we read).
+  static double seconds();
+  // Waits up to ms for an event, without taking it from the queue.
+  void waitForEvent(int ms);
+  // The display's refresh rate (60 when unknown).
+  int refreshRate() const;
+
+  // Window points to reference pixels (what pointer events carry).
+  Vec2 windowToReference(float x, float y) const;
+  const View& view() const { return view_; }
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  Painter* painter() const { return painter_.get(); }
+  int sleepTimeout() const { return sleepTimeout_; }
+  int framesDrawn() const { return framesDrawn_; }
+  std::string lastUrl;
+
+ private:
+  void updateView(Engine& engine);
+  void render(Engine& engine);
+  void handle(Engine& engine, const SDL_Event& ev, double now);
+  void syncTextInput(Engine& engine);
+
+  Options options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<Painter> painter_;
+  std::unique_ptr<Audio> audio_;
+  View view_;
+  bool videoInit_ = false;
+  bool imageInit_ = false;
+  bool textInput_ = false;
+  bool dirty_ = true;             // redraw even if nothing changed (expose, resize)
+  uint64_t lastSignature_ = 0;
+  double lastChange_ = 0;         // seconds (SDL clock) of the last change or input
+  int framesDrawn_ = 0;
+  int sleepTimeout_ = 0;
+  SDL_FingerID finger_ = 0;
+  bool fingerDown_ = false;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,47 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace platform::sdl {
+
+// Pictures (PNG, SVG rasterised at the size they are drawn) and the
+// anti-aliased masks that rounded panels are cut from.
+class Textures {
+ public:
+  Textures(SDL_Renderer* renderer, std::filesystem::path imagesDir)
+      : renderer_(renderer), imagesDir_(std::move(imagesDir)) {}
+  ~Textures();
+  Textures(const Textures&) = delete;
+  Textures& operator=(const Textures&) = delete;
+
+  // A sprite for drawing at about w x h pixels; null when it cannot be loaded.
+  SDL_Texture* sprite(const std::string& name, int w, int h, uint64_t frame);
+  // A disc of radius r with a hole of radius inner (0: none), 2r x 2r pixels.
+  SDL_Texture* disc(int r, int inner, uint64_t frame);
+  // A whole rounded rectangle, for fills that cut across it.
+  SDL_Texture* roundedRect(int w, int h, int r, uint64_t frame);
+  void trim(uint64_t frame);
+
+  // Coverage of a pixel centre at distance d from the centre of a disc of radius r.
+  static float coverage(float d, float r);
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;
+  };
+  SDL_Texture* upload(SDL_Surface* s);
+  SDL_Renderer* renderer_;
+  std::filesystem::path imagesDir_;
+  std::map<std::tuple<std::string, int, int>, Entry> sprites_;
+  std::map<std::tuple<int, int, int>, Entry> masks_;
+  std::set<std::string> reported_;
+};
+
+}  // namespace platform::sdl
