@@ -96,6 +96,9 @@ void apply() { SoundSource::globalMute = muted(); }
 void SoundToggle::toggle() {
   sound::setMuted(!sound::muted());
   refresh();
+  // The button's own click came while still muted: let the player hear it.
+  if (!sound::muted())
+    if (auto* s = getComponent<SoundSource>()) s->play();
 }
 
 void SoundToggle::refresh() {

@@ -1,0 +1,179 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/Text.h"
+#include "screens/Screens.h"
+#include "tests/window/WindowEnv.h"
+
+using namespace platform;
+using testing_support::TempDir;
+using window_test::Rgb;
+
+namespace {
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+// Runs the program through the shell (env prefixes and xvfb-run allowed).
+Outcome run(const TempDir& d, const std::string& prefix, const std::string& args) {
+  std::string errFile = (d.path() / "stderr.txt").string();
+  std::string cmd = prefix + " " + VORLA_PROGRAM + " --data-dir " + (d.path() / "data").string() + " " + args +
+                    " 2>" + errFile;
+  Outcome o;
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) o.out.append(buf, n);
+  int status = pclose(p);
+  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errFile);
+  o.err.assign(std::istreambuf_iterator<char>(in), {});
+  return o;
+}
+
+std::string writeScript(const TempDir& d, const std::string& name, const std::string& text) {
+  std::filesystem::path p = d.path() / name;
+  std::ofstream(p) << text;
+  return p.string();
+}
+
+// A PNG read back as 32-bit RGB.
+struct Png {
+  SDL_Surface* s = nullptr;
+  explicit Png(const std::filesystem::path& file) {
+    if (SDL_Surface* raw = IMG_Load(file.c_str())) {
+      s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
+      SDL_FreeSurface(raw);
+    }
+  }
+  ~Png() {
+    if (s) SDL_FreeSurface(s);
+  }
+  std::unique_ptr<window_test::Picture> picture() {
+    SDL_Surface* copy = SDL_DuplicateSurface(s);
+    return std::make_unique<window_test::Picture>(copy, sdl::View::fit(s->w, s->h, {1080, 1920}));
+  }
+};
+
+// The rects of the main screen's labels, from the same screen built headlessly.
+std::vector<std::pair<std::string, RectF>> mainLabels() {
+  testing_support::EngineFixture f;
+  registerScreens(*f.engine);
+  f.driver->open("MainScene");
+  std::vector<std::pair<std::string, RectF>> out;
+  for (int mode = 1; mode <= 6; ++mode) {
+    std::string path = "Canvas/ButtonMode" + std::to_string(mode) + "/Text";
+    out.emplace_back(path, f.engine->find(path)->worldRect());
+  }
+  out.emplace_back("Canvas/Coins/TextCoins", f.engine->find("Canvas/Coins/TextCoins")->worldRect());
+  out.emplace_back("Canvas/Title/Text", f.engine->find("Canvas/Title/Text")->worldRect());
+  return out;
+}
+
+const char* kTour =
+    "# A short tour: the main screen, one mode and back.\n"
+    "wait 0.3\n"
+    "screenshot %DIR%/main.png\n"
+    "print Canvas/Coins/TextCoins\n"
+    "click Canvas/ButtonMode3\n"
+    "expect-screen GameSceneDuelo\n"
+    "print Canvas/Title\n"
+    "key escape\n"
+    "expect-screen MainScene\n"
+    "print Canvas/Coins\n";
+
+std::string tour(const TempDir& d) {
+  return text::replaceAll(kTour, "%DIR%", d.path().string());
+}
+}  // namespace
+
+TEST(ProgramWindow, UnderXvfbTheMainScreenIsDrawnAndScriptsRunAsHeadless) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    FAIL() << "xvfb-run is missing: scripts/setup.sh installs it (packages xvfb, xauth)";
+  TempDir window, headless;
+  // Mesa keeps a few allocations until exit; the leak check is for our code.
+  Outcome w = run(window, "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24'",
+                  "--script " + writeScript(window, "tour.txt", tour(window)));
+  ASSERT_EQ(w.code, 0) << w.err;
+  Outcome h = run(headless, "", "--headless --script " + writeScript(headless, "tour.txt", tour(headless)));
+  ASSERT_EQ(h.code, 0) << h.err;
+  EXPECT_EQ(w.out, h.out);
+  EXPECT_EQ(w.out.substr(0, 4), "250\n") << w.out;
+
+  for (const TempDir* d : {&window, &headless}) {
+    Png png(d->path() / "main.png");
+    ASSERT_NE(png.s, nullptr) << d->path();
+    EXPECT_EQ(png.s->w, 540);
+    EXPECT_EQ(png.s->h, 960);
+    auto pic = png.picture();
+    EXPECT_GT(pic->distinctColours(), 200);
+    // Text is white (the title is gold): every label left ink in its rect.
+    for (auto& [path, rect] : mainLabels()) {
+      int white = pic->count(rect, Rgb{255, 255, 255}, 30);
+      int gold = pic->count(rect, Rgb{255, 200, 61}, 30);
+      EXPECT_GT(white + gold, 40) << path << " in " << d->path();
+    }
+  }
+}
+
+TEST(ProgramWindow, HeadlessScreenshotsOfAnyScreen) {
+  TempDir d;
+  std::string file = (d.path() / "shots" / "duel.png").string();
+  Outcome o = run(d, "", "--headless --screen GameSceneDuelo --seconds 0.5 --screenshot " + file);
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.out.find("modo_duelo"), std::string::npos) << o.out;  // still tells the labels
+  Png png(file);
+  ASSERT_NE(png.s, nullptr);
+  EXPECT_GT(png.picture()->distinctColours(), 50);
+
+  Outcome names = run(d, "", "--list-screens");
+  EXPECT_EQ(names.code, 0);
+  for (const char* s : {"MainScene\n", "FinishScene\n", "GameSceneReto\n"})
+    EXPECT_NE(names.out.find(s), std::string::npos) << names.out;
+}
+
+TEST(ProgramWindow, ScriptFailuresAreClear) {
+  struct Case {
+    const char* script;
+    int code;
+    const char* message;
+  } cases[] = {
+      {"wait 0.1\nexpect-screen FinishScene\n", 1,
+       "script.txt:2: expect-screen: expected screen \"FinishScene\", but \"MainScene\" is showing"},
+      {"click Canvas/NoSuchButton\n", 1, "script.txt:1: click: no element at path \"Canvas/NoSuchButton\""},
+      {"print Canvas/Nowhere\n", 1, "no element at path \"Canvas/Nowhere\""},
+      {"type hola\n", 1, "no text field to type into"},
+      {"\n# fine so far\njump 3\n", 2, "script.txt:3: unknown command \"jump\""},
+      {"key f13\n", 2, "unknown key \"f13\""},
+      {"wait soon\n", 2, "wait needs a number of seconds"},
+      {"click\n", 2, "click needs an argument"},
+  };
+  for (const Case& c : cases) {
+    TempDir d;
+    Outcome o = run(d, "", "--headless --script " + writeScript(d, "script.txt", c.script));
+    EXPECT_EQ(o.code, c.code) << c.script;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << c.script << "\n" << o.err;
+  }
+  // Nothing after a failed command runs.
+  TempDir d;
+  std::string shot = (d.path() / "never.png").string();
+  Outcome o = run(d, "", "--headless --script " + writeScript(d, "s.txt", "expect-screen X\nscreenshot " + shot + "\n"));
+  EXPECT_EQ(o.code, 1);
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  Outcome missing = run(d, "", "--headless --script " + (d.path() / "absent.txt").string());
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos) << missing.err;
+}
+
+TEST(ProgramWindow, WithoutADisplayItSaysHowToRun) {
+  TempDir d;
+  Outcome o = run(d, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--seconds 1");
+  EXPECT_NE(o.code, 0);
+  EXPECT_NE(o.err.find("xvfb-run"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("--headless"), std::string::npos) << o.err;
+}

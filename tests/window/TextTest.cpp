@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Text.h"
+#include "tests/window/WindowEnv.h"
+
+using namespace platform;
+using window_test::Rgb;
+using window_test::WindowFixture;
+
+namespace {
+const Color kBack = Color::rgba(10, 20, 30);
+const Color kInk = Color::rgba(255, 230, 0);
+
+// One label in a rect centred at (x, y), on a plain background.
+Label* labelScreen(WindowFixture& f, const std::string& text, RectF rect, float size, TextAlign align,
+                   bool bestFit = false) {
+  Label* out = nullptr;
+  f.engine->registerScreen("T", [&, text, rect](Element& root) {
+    Element* c = root.addChild("Canvas");
+    c->stretch();
+    c->addComponent<Image>(kBack);
+    Element* e = c->addChild("Label");
+    e->anchor(0, 0, rect.x + rect.w / 2, rect.y + rect.h / 2, rect.w, rect.h);
+    out = e->addComponent<Label>(text, size, kInk);
+    out->align = align;
+    out->bestFit = bestFit;
+    out->minFontSize = 10;
+  });
+  f.driver->open("T");
+  return out;
+}
+
+int inkIn(const window_test::Picture& p, RectF r) { return p.count(r, Rgb::of(kInk), 60); }
+
+const std::pair<const char*, const char*> kSamples[] = {
+    {"es", "¿Qué pingüino añoró el ñandú? ¡Sí!"},
+    {"ca", "Ploma, col·lecció, caçar, què, sí"},
+    {"fr", "Où êtes-vous ? Cœur, naïf, Ærø, « ça »"},
+    {"pt", "Ação, coração, pães, você, à"},
+    {"it", "Perché è già più città"},
+    {"de", "Größe, Übung, Äpfel, Straße"},
+    {"hu", "Árvíztűrő tükörfúrógép ŐŰ őű"},
+    {"ru", "Съешь же ещё этих мягких французских булок, да выпей чаю. ЁЖ"},
+    {"nl", "Één ĳsje, geïnd, café"},
+    {"en", "The quick brown fox — “quoted” ‘text’ …"},
+};
+}  // namespace
+
+TEST(Text, EveryLanguageHasItsGlyphs) {
+  sdl::Fonts fonts;
+  ASSERT_TRUE(fonts.ok()) << "no interface font";
+  for (auto& [lang, sample] : kSamples) {
+    EXPECT_TRUE(fonts.missingGlyphs(sample).empty()) << lang;
+    EXPECT_TRUE(fonts.missingGlyphs(sample, true).empty()) << lang << " (bold)";
+  }
+  // The check itself sees a letter the font lacks.
+  EXPECT_EQ(fonts.missingGlyphs("a\u4E0Db"), std::vector<char32_t>{0x4E0D});
+  // Every interface text that ships, in every language column.
+  std::ifstream in(testing_support::assetsDir() / "resources" / "string.txt", std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  auto missing = fonts.missingGlyphs(all.str());
+  std::string list;
+  for (char32_t c : missing) list += " U+" + std::to_string(static_cast<unsigned>(c));
+  EXPECT_TRUE(missing.empty()) << "missing glyphs:" << list;
+}
+
+TEST(Text, HungarianAndRussianAreDrawn) {
+  for (const char* sample : {"Árvíztűrő tükörfúrógép ŐŰ", "Съешь ещё этих булок ЁЖ"}) {
+    WindowFixture f;
+    labelScreen(f, sample, {40, 800, 1000, 300}, 64, TextAlign::Center);
+    auto pic = f.capture();
+    EXPECT_GT(inkIn(*pic, {40, 800, 1000, 300}), 800) << sample;
+    EXPECT_EQ(inkIn(*pic, {0, 0, 1080, 780}), 0) << sample;
+  }
+}
+
+TEST(Text, AlignmentWrappingAndShrinking) {
+  const RectF box{140, 600, 800, 400};
+  const RectF left{box.x, box.y, box.w / 2, box.h}, right{box.x + box.w / 2, box.y, box.w / 2, box.h};
+  const RectF above{0, 0, 1080, box.y - 4}, below{0, box.y + box.h + 4, 1080, 1920 - box.y - box.h - 4};
+  const RectF beside{box.x + box.w + 4, 0, 1080 - box.x - box.w - 4, 1920};
+  {
+    WindowFixture f;
+    labelScreen(f, "Hola", box, 60, TextAlign::Left);
+    auto pic = f.capture();
+    EXPECT_GT(inkIn(*pic, left), 100);
+    EXPECT_EQ(inkIn(*pic, right), 0);
+  }
+  {
+    WindowFixture f;
+    labelScreen(f, "Hola", box, 60, TextAlign::BottomRight);
+    auto pic = f.capture();
+    EXPECT_EQ(inkIn(*pic, left), 0);
+    EXPECT_GT(inkIn(*pic, {right.x, right.y + right.h / 2, right.w, right.h / 2}), 100);
+  }
+  const std::string longText = "Una pregunta bastante larga que no cabe en una sola linea del recuadro";
+  {
+    // Wrapped at the rect's width: several lines, nothing beside the rect.
+    WindowFixture f;
+    labelScreen(f, longText, box, 60, TextAlign::Top);
+    auto pic = f.capture();
+    EXPECT_EQ(inkIn(*pic, beside), 0);
+    EXPECT_GT(inkIn(*pic, {box.x, box.y + 150, box.w, 100}), 100);  // a third line
+  }
+  {
+    // Too tall for the rect at 90 pixels: it runs out below ...
+    WindowFixture f;
+    labelScreen(f, longText + " " + longText, box, 90, TextAlign::Center);
+    auto pic = f.capture();
+    EXPECT_GT(inkIn(*pic, above) + inkIn(*pic, below), 0);
+  }
+  {
+    // ... unless it may shrink to fit.
+    WindowFixture f;
+    labelScreen(f, longText + " " + longText, box, 90, TextAlign::Center, true);
+    auto pic = f.capture();
+    EXPECT_EQ(inkIn(*pic, above) + inkIn(*pic, below) + inkIn(*pic, beside), 0);
+    EXPECT_GT(inkIn(*pic, box), 1000);
+  }
+}
+
+TEST(Text, LinesBreakAtSpacesAndInsideOverlongWords) {
+  sdl::Fonts fonts;
+  TTF_Font* font = fonts.get(20, false);
+  ASSERT_NE(font, nullptr);
+  int w = 0, h = 0;
+  TTF_SizeUTF8(font, "mmmmmmmmmm", &w, &h);  // ten letters wide
+  struct Case {
+    std::string text;
+    bool wrap;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"mm mm mm", true, {"mm mm mm"}},
+      {"mmmmm mmmmm mm", true, {"mmmmm", "mmmmm mm"}},
+      {"one\ntwo", true, {"one", "two"}},
+      {"one\ntwo", false, {"one", "two"}},
+      {"mmmmm mmmmm mmmmm", false, {"mmmmm mmmmm mmmmm"}},
+      {"mmmmmmmmmmmmmmm", true, {"mmmmmmmmmm", "mmmmm"}},
+      {"", true, {""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sdl::TextCache::layout(font, c.text, c.wrap, w), c.lines) << c.text;
+}

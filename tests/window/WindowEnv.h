@@ -1,0 +1,61 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/Types.h"
+#include "platform/sdl/SdlBackend.h"
+#include "tests/support/TestEnv.h"
+
+namespace window_test {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  bool near(const Rgb& o, int tolerance = 8) const {
+    return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance;
+  }
+  static Rgb of(platform::Color c) {
+    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
+  }
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c);
+
+// A captured picture, read at reference coordinates.
+class Picture {
+ public:
+  Picture(SDL_Surface* s, const platform::sdl::View& view) : s_(s), view_(view) {}
+  ~Picture() {
+    if (s_) SDL_FreeSurface(s_);
+  }
+  Picture(const Picture&) = delete;
+  bool ok() const { return s_ != nullptr; }
+  Rgb pixel(int x, int y) const;
+  Rgb at(float refX, float refY) const;
+  // Pixels within the reference rect that match colour c.
+  int count(const platform::RectF& ref, const Rgb& c, int tolerance = 24) const;
+  int distinctColours() const;
+  int width() const { return s_ ? s_->w : 0; }
+  int height() const { return s_ ? s_->h : 0; }
+
+ private:
+  SDL_Surface* s_;
+  platform::sdl::View view_;
+};
+
+// An engine with the SDL backend on the offscreen driver: a real renderer,
+// no display.
+struct WindowFixture : testing_support::EngineFixture {
+  explicit WindowFixture(bool sound = false);
+  ~WindowFixture();
+  std::unique_ptr<Picture> capture();
+  // Mouse input as the window would deliver it, at reference coordinates.
+  void mouseMove(float refX, float refY);
+  void mouseButton(float refX, float refY, bool down);
+  void key(SDL_Keycode k);
+  void text(const std::string& utf8);
+  std::unique_ptr<platform::sdl::SdlBackend> sdl;
+};
+
+}  // namespace window_test
