@@ -126,7 +126,7 @@ TEST(ProgramWindow, HeadlessScreenshotsOfAnyScreen) {
   std::string file = (d.path() / "shots" / "duel.png").string();
   Outcome o = run(d, "", "--headless --screen GameSceneDuelo --seconds 0.5 --screenshot " + file);
   ASSERT_EQ(o.code, 0) << o.err;
-  EXPECT_NE(o.out.find("modo_duelo"), std::string::npos) << o.out;  // still tells the labels
+  EXPECT_NE(o.out.find("\xE2\x86\x90\n"), std::string::npos) << o.out;  // still tells the labels (the back arrow)
   Png png(file);
   ASSERT_NE(png.s, nullptr);
   EXPECT_GT(png.picture()->distinctColours(), 50);
