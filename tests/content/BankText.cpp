@@ -1,0 +1,144 @@
+#include "tests/content/BankText.h"
+
+#include <fstream>
+#include <regex>
+
+namespace content_test {
+
+std::vector<std::string> splitTabs(const std::string& line) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    size_t tab = line.find('\t', start);
+    out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  return out;
+}
+
+std::vector<Row> readSource(const std::filesystem::path& file) {
+  std::vector<Row> rows;
+  std::ifstream in(file);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    auto cells = splitTabs(line);
+    Row r;
+    r.line = number;
+    if (cells.size() >= 4) {
+      r.tema = cells[0];
+      try {
+        size_t used = 0;
+        r.dificultat = std::stoi(cells[1], &used);
+        if (used != cells[1].size()) r.dificultat = 0;
+      } catch (...) {
+        r.dificultat = 0;
+      }
+      r.pregunta = cells[2];
+      r.solucio = cells[3];
+      r.wrong.assign(cells.begin() + 4, cells.end());
+    }
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+std::u32string decode(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = s[i];
+    char32_t cp;
+    int extra;
+    if (c < 0x80) { cp = c; extra = 0; }
+    else if ((c >> 5) == 6) { cp = c & 0x1f; extra = 1; }
+    else if ((c >> 4) == 14) { cp = c & 0x0f; extra = 2; }
+    else { cp = c & 0x07; extra = 3; }
+    ++i;
+    for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (s[i] & 0x3f);
+    out.push_back(cp);
+  }
+  return out;
+}
+
+static void encode(char32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out.push_back(char(cp));
+  } else if (cp < 0x800) {
+    out.push_back(char(0xc0 | (cp >> 6)));
+    out.push_back(char(0x80 | (cp & 0x3f)));
+  } else if (cp < 0x10000) {
+    out.push_back(char(0xe0 | (cp >> 12)));
+    out.push_back(char(0x80 | ((cp >> 6) & 0x3f)));
+    out.push_back(char(0x80 | (cp & 0x3f)));
+  } else {
+    out.push_back(char(0xf0 | (cp >> 18)));
+    out.push_back(char(0x80 | ((cp >> 12) & 0x3f)));
+    out.push_back(char(0x80 | ((cp >> 6) & 0x3f)));
+    out.push_back(char(0x80 | (cp & 0x3f)));
+  }
+}
+
+// Base letters of U+00E0..U+00FF and U+0100..U+017F ('.' keeps the letter).
+static const char kLatin1[] = "aaaaaaaceeeeiiii.nooooo.ouuuuy.y";
+static const char kLatinA[] =
+    "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiiiiijjkkkllllllllllnnnnnnnnnoooooooorrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
+static_assert(sizeof(kLatin1) == 33 && sizeof(kLatinA) == 129, "one letter per code point");
+
+static char32_t foldPoint(char32_t cp) {
+  if (cp >= 'A' && cp <= 'Z') return cp + 32;
+  if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) cp += 0x20;
+  if (cp >= 0xE0 && cp <= 0xFF) {
+    char b = kLatin1[cp - 0xE0];
+    return b == '.' ? cp : char32_t(b);
+  }
+  if (cp >= 0x100 && cp <= 0x17F) return char32_t(kLatinA[cp - 0x100]);
+  if (cp >= 0x410 && cp <= 0x42F) return cp + 0x20;
+  if (cp >= 0x400 && cp <= 0x40F) cp += 0x50;
+  if (cp == 0x451) return 0x435;  // ё reads as е
+  if (cp == 0x2019 || cp == 0x2018 || cp == 0x60 || cp == 0xB4 || cp == 0x2BC) return '\'';
+  return cp;
+}
+
+std::string fold(const std::string& text) {
+  std::string out;
+  for (char32_t cp : decode(text)) encode(foldPoint(cp), out);
+  size_t b = out.find_first_not_of(" \t");
+  size_t e = out.find_last_not_of(" \t");
+  return b == std::string::npos ? std::string() : out.substr(b, e - b + 1);
+}
+
+bool hasCyrillic(const std::string& text) {
+  for (char32_t cp : decode(text))
+    if (cp >= 0x400 && cp <= 0x4FF) return true;
+  return false;
+}
+
+bool hasLatinLetter(const std::string& text) {
+  for (char32_t cp : decode(text))
+    if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7))
+      return true;
+  return false;
+}
+
+bool isCodeOrSymbol(const std::string& text) {
+  static const std::regex code(R"(^([.+]?[A-Za-z]{1,3}|[IVXLCDM]+)$)");
+  return std::regex_match(text, code);
+}
+
+bool isSingleWord(const std::string& text) {
+  if (text.find(' ') != std::string::npos || decode(text).size() <= 3) return false;
+  static const std::regex number(R"(^\s*[+-]?\d+\s*$)");
+  if (!std::regex_match(text, number)) return true;
+  try {
+    long long v = std::stoll(text);
+    return v < INT32_MIN || v > INT32_MAX;
+  } catch (...) {
+    return true;  // too long for any integer, so not a 32-bit number
+  }
+}
+
+}  // namespace content_test

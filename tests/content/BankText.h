@@ -1,0 +1,36 @@
+#pragma once
+// Reading the question sources and comparing answers as a player would.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace content_test {
+
+struct Row {
+  std::string tema;
+  int dificultat = 0;
+  std::string pregunta;
+  std::string solucio;
+  std::vector<std::string> wrong;
+  int line = 0;
+};
+
+// Rows of one source file; comments and empty lines skipped. Lines that do not
+// have at least four fields or whose difficulty is not a number come back with
+// dificultat 0 so the checks report them.
+std::vector<Row> readSource(const std::filesystem::path& file);
+
+std::vector<std::string> splitTabs(const std::string& line);
+
+// Lower case, no accents, one kind of apostrophe, trimmed.
+std::string fold(const std::string& text);
+
+std::u32string decode(const std::string& utf8);
+bool hasCyrillic(const std::string& text);
+bool hasLatinLetter(const std::string& text);
+// Codes and symbols that have no Cyrillic form: ".ru", "+7", "Fe", "MCMXC".
+bool isCodeOrSymbol(const std::string& text);
+// One word of more than three letters that is not a whole number.
+bool isSingleWord(const std::string& text);
+
+}  // namespace content_test

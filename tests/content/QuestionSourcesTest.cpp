@@ -1,0 +1,157 @@
+// The generated question sources keep the rules the game relies on: the
+// archive tool takes them, the answer buttons split them on ";", the
+// ten-question game finds enough questions at every level of every theme, and
+// no question has a second right answer among its options.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "tests/content/BankText.h"
+
+using namespace content_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kBases[] = {"ES", "EN", "FR", "PT", "IT", "DE", "HU", "RU", "NL"};
+
+// Levels 1 to 10 of the ten-question game draw from these difficulty ranges.
+const std::pair<int, int> kBands[] = {{1, 1}, {1, 2}, {2, 2}, {2, 3}, {3, 3}, {3, 4}, {3, 5}};
+
+fs::path sourcesDir() { return fs::path(VORLA_TEST_BINARY_DIR) / "question-sources"; }
+
+std::string where(const std::string& base, const Row& r) {
+  return base + ".tsv:" + std::to_string(r.line) + " " + r.pregunta + " -> " + r.solucio;
+}
+
+// Rules every row of every bank keeps; returns the problems found.
+std::vector<std::string> rowProblems(const std::string& base, const Row& r, bool standard, bool russian) {
+  std::vector<std::string> out;
+  auto bad = [&](const std::string& what) { out.push_back(what + ": " + where(base, r)); };
+  if (r.dificultat < 1 || r.dificultat > 5) bad("difficulty outside 1-5 or unreadable");
+  std::vector<std::string> fields = {r.tema, r.pregunta, r.solucio};
+  fields.insert(fields.end(), r.wrong.begin(), r.wrong.end());
+  for (const auto& f : fields)
+    if (f.find(';') != std::string::npos) bad("';' in a field");
+  if (r.tema.empty() || r.tema.find('\'') != std::string::npos) bad("theme empty or with a single quote");
+  if (r.pregunta.empty() || r.solucio.empty()) bad("empty question or answer");
+  if (standard) {
+    if (r.wrong.size() != 3) bad("not three wrong answers");
+    std::set<std::string> seen = {fold(r.solucio)};
+    for (const auto& w : r.wrong)
+      if (w.empty() || !seen.insert(fold(w)).second) bad("wrong answer empty, repeated or equal to the answer");
+  } else if (!r.wrong.empty()) {
+    bad("wrong answers in a single-answer bank");
+  }
+  if (russian) {
+    std::vector<std::string> answers = {r.solucio};
+    answers.insert(answers.end(), r.wrong.begin(), r.wrong.end());
+    for (const auto& a : answers)
+      if (hasLatinLetter(a) && !hasCyrillic(a) && !isCodeOrSymbol(a)) bad("answer not in Cyrillic (" + a + ")");
+  }
+  return out;
+}
+
+class QuestionSources : public ::testing::TestWithParam<const char*> {};
+
+TEST(QuestionText, FoldIgnoresCaseAccentsAndApostropheStyle) {
+  EXPECT_EQ(fold("Côte d’Ivoire"), fold("cote d'ivoire"));
+  EXPECT_EQ(fold("ÉCOLE"), "ecole");
+  EXPECT_EQ(fold("Őrség Ű"), "orseg u");
+  EXPECT_EQ(fold("Ёлка МОСКВА"), "елка москва");
+  EXPECT_NE(fold("Niger"), fold("Nigeria"));
+  EXPECT_EQ(fold("  Ñu "), "nu");
+}
+
+TEST(QuestionText, SingleWordAnswersAreThoseTheChallengeModeAccepts) {
+  const std::pair<const char*, bool> cases[] = {
+      {"Rome", true}, {"Ann", false}, {"New York", false}, {"1984", false}, {"-12", false},
+      {"Рим", false}, {"Москва", true}, {"99999999999", true}, {"Port-au-Prince", true}};
+  for (auto [text, expected] : cases) EXPECT_EQ(isSingleWord(text), expected) << text;
+}
+
+TEST(QuestionText, RussianAnswersMayOnlyBeCodesWithoutCyrillic) {
+  EXPECT_TRUE(isCodeOrSymbol(".ru"));
+  EXPECT_TRUE(isCodeOrSymbol("Fe"));
+  EXPECT_TRUE(isCodeOrSymbol("MCMXC"));
+  EXPECT_FALSE(isCodeOrSymbol("Paris"));
+  EXPECT_FALSE(isCodeOrSymbol("Fe2"));
+}
+
+TEST_P(QuestionSources, StandardBankKeepsTheRowRules) {
+  const std::string base = GetParam();
+  auto rows = readSource(sourcesDir() / (base + ".tsv"));
+  ASSERT_FALSE(rows.empty()) << "missing or empty " << base << ".tsv";
+  std::vector<std::string> problems;
+  for (const auto& r : rows) {
+    auto p = rowProblems(base, r, true, base == "RU");
+    problems.insert(problems.end(), p.begin(), p.end());
+  }
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+}
+
+TEST_P(QuestionSources, SingleAnswerBankKeepsTheRowRules) {
+  const std::string base = std::string("SOLA_") + GetParam();
+  auto rows = readSource(sourcesDir() / (base + ".tsv"));
+  ASSERT_FALSE(rows.empty()) << "missing or empty " << base << ".tsv";
+  std::vector<std::string> problems;
+  for (const auto& r : rows) {
+    auto p = rowProblems(base, r, false, std::string(GetParam()) == "RU");
+    problems.insert(problems.end(), p.begin(), p.end());
+  }
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+}
+
+TEST_P(QuestionSources, NoQuestionTwice) {
+  for (std::string base : {std::string(GetParam()), std::string("SOLA_") + GetParam()}) {
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const auto& r : readSource(sourcesDir() / (base + ".tsv")))
+      EXPECT_TRUE(seen.insert({fold(r.pregunta), fold(r.solucio)}).second) << "twice: " << where(base, r);
+  }
+}
+
+// Theme selection offers themes with more than 50 questions at level 1, and a
+// ten-question game needs a new answer at each of its ten levels.
+TEST_P(QuestionSources, EveryThemeFillsEveryLevel) {
+  const std::string base = GetParam();
+  auto rows = readSource(sourcesDir() / (base + ".tsv"));
+  EXPECT_GE(rows.size(), 3000u);
+  std::map<std::string, std::map<int, std::set<std::string>>> answers;
+  std::map<std::string, std::map<int, int>> count;
+  for (const auto& r : rows) {
+    answers[r.tema][r.dificultat].insert(fold(r.solucio));
+    ++count[r.tema][r.dificultat];
+  }
+  EXPECT_GE(answers.size(), 10u);
+  int easyThemes = 0;
+  for (auto& [tema, byDifficulty] : count) {
+    if (byDifficulty[1] > 50) ++easyThemes;
+    for (auto [low, high] : kBands) {
+      std::set<std::string> band;
+      for (int d = low; d <= high; ++d) band.insert(answers[tema][d].begin(), answers[tema][d].end());
+      EXPECT_GE(band.size(), 10u) << base << " theme " << tema << " band " << low << "-" << high;
+    }
+  }
+  EXPECT_GE(easyThemes, 4) << base;
+}
+
+TEST_P(QuestionSources, ChallengeModeHasHundredsOfSingleWords) {
+  const std::string base = std::string("SOLA_") + GetParam();
+  auto rows = readSource(sourcesDir() / (base + ".tsv"));
+  std::set<std::string> words;
+  size_t qualifying = 0;
+  for (const auto& r : rows) {
+    if (!isSingleWord(r.solucio)) continue;
+    words.insert(fold(r.solucio));
+    ++qualifying;
+  }
+  EXPECT_GE(words.size(), 400u) << base;
+  // The challenge draw keeps 7 of 20 random rows; most draws must succeed.
+  EXPECT_GE(qualifying * 100 / rows.size(), 40u) << base;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, QuestionSources, ::testing::ValuesIn(kBases),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

@@ -1,0 +1,130 @@
+"""The rules every question bank keeps, shared by the generator and the report."""
+import collections
+import re
+import unicodedata
+
+# Levels 1 to 10 of the ten-question game draw from these difficulty bands.
+BANDS = [(1, 1), (1, 2), (2, 2), (2, 3), (3, 3), (3, 4), (3, 5)]
+MIN_STANDARD_ROWS = 3000
+MIN_THEMES = 10
+MIN_EASY_THEMES = 4        # themes with more than 50 questions at difficulty 1
+EASY_THEME_SIZE = 50
+MIN_SINGLE_WORDS = 400
+# A ten-question game never repeats an answer, so each theme needs enough
+# different answers at every difficulty to fill ten levels.
+MIN_ANSWERS_PER_DIFFICULTY = 10
+
+_APOSTROPHES = str.maketrans({"\u2019": "'", "\u2018": "'", "`": "'", "\u02bc": "'", "\u00b4": "'"})
+_LATIN_OK_RU = re.compile(r"^([.+]?[A-Za-z]{1,3}|[IVXLCDM]+)$")
+
+
+def normalise(s):
+    """Text as a player compares it: no case, no accents, one apostrophe."""
+    s = unicodedata.normalize("NFD", s.translate(_APOSTROPHES).casefold())
+    return "".join(ch for ch in s if not unicodedata.combining(ch)).strip()
+
+
+def has_cyrillic(s):
+    return any("\u0400" <= ch <= "\u04ff" for ch in s)
+
+
+def has_latin(s):
+    return any(("a" <= ch.lower() <= "z") or ("\u00c0" <= ch <= "\u024f") for ch in s)
+
+
+def is_number(s):
+    s = s.strip()
+    if not re.fullmatch(r"[+-]?\d+", s):
+        return False
+    return -2**31 <= int(s) <= 2**31 - 1
+
+
+def is_single_word(s):
+    """An answer the challenge mode can ask for: one word of more than three letters, not a number."""
+    return " " not in s and len(s) > 3 and not is_number(s)
+
+
+def russian_ok(answer):
+    """Russian answers are Cyrillic, except codes and symbols that have no Cyrillic form."""
+    if has_cyrillic(answer) or not has_latin(answer):
+        return True
+    return bool(_LATIN_OK_RU.match(answer))
+
+
+def row_problems(lang, row, standard):
+    theme, diff, text, answer, wrong = row
+    out = []
+    fields = [theme, text, answer] + list(wrong)
+    if any(";" in f for f in fields):
+        out.append("';' in a field")
+    if any("\t" in f or "\n" in f for f in fields):
+        out.append("tab or line break in a field")
+    if "'" in theme or not theme:
+        out.append("bad theme name")
+    if not (1 <= diff <= 5):
+        out.append("difficulty outside 1-5")
+    if not text.strip() or not answer.strip():
+        out.append("empty question or answer")
+    if standard:
+        if len(wrong) != 3:
+            out.append("not three wrong answers")
+        keys = [normalise(w) for w in wrong]
+        if normalise(answer) in keys:
+            out.append("wrong answer equal to the answer")
+        if len(set(keys)) != len(keys) or any(not k for k in keys):
+            out.append("wrong answers not distinct")
+    elif wrong:
+        out.append("wrong answers in a single-answer bank")
+    if lang == "ru":
+        for a in [answer] + list(wrong):
+            if not russian_ok(a):
+                out.append("answer not in Cyrillic: " + a)
+    return [f"{p}: {text} -> {answer}" for p in out]
+
+
+def check_bank(lang, rows, standard):
+    problems = []
+    for r in rows:
+        problems += row_problems(lang, r, standard)
+    seen = set()
+    for r in rows:
+        key = (normalise(r[2]), normalise(r[3]))
+        if key in seen:
+            problems.append(f"duplicate question: {r[2]} -> {r[3]}")
+        seen.add(key)
+    if standard:
+        problems += standard_shape(rows)
+    else:
+        words = {normalise(r[3]) for r in rows if is_single_word(r[3])}
+        if len(words) < MIN_SINGLE_WORDS:
+            problems.append(f"only {len(words)} single-word answers")
+    return problems
+
+
+def counts(rows):
+    """theme -> difficulty -> number of rows."""
+    out = collections.defaultdict(collections.Counter)
+    for theme, diff, *_ in rows:
+        out[theme][diff] += 1
+    return out
+
+
+def standard_shape(rows):
+    problems = []
+    if len(rows) < MIN_STANDARD_ROWS:
+        problems.append(f"only {len(rows)} standard questions")
+    per = counts(rows)
+    if len(per) < MIN_THEMES:
+        problems.append(f"only {len(per)} themes")
+    easy = [t for t, c in per.items() if c[1] > EASY_THEME_SIZE]
+    if len(easy) < MIN_EASY_THEMES:
+        problems.append(f"only {len(easy)} themes with more than {EASY_THEME_SIZE} easy questions")
+    answers = collections.defaultdict(set)
+    for theme, diff, _text, answer, _w in rows:
+        answers[(theme, diff)].add(normalise(answer))
+    for theme in per:
+        for d in range(1, 6):
+            n = len(answers[(theme, d)])
+            if n < MIN_ANSWERS_PER_DIFFICULTY:
+                problems.append(f"theme {theme}: {n} different answers at difficulty {d}")
+    return problems

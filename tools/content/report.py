@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Prints what the question banks hold, for a reviewer.
+
+    report.py [SOURCES_DIR] [--sample N] [--seed S]
+
+Counts per language, theme and difficulty, the single-word answers of the
+single-answer banks, any broken rule, and a sample of random questions per
+language. SOURCES_DIR defaults to build/question-sources.
+"""
+import argparse
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import questionrules as rules  # noqa: E402
+
+BASES = ["ES", "EN", "FR", "PT", "IT", "DE", "HU", "RU", "NL"]
+
+
+def read(path):
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            c = line.split("\t")
+            rows.append((c[0], int(c[1]), c[2], c[3], c[4:]))
+    return rows
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("sources", nargs="?", default="build/question-sources")
+    ap.add_argument("--sample", type=int, default=20)
+    ap.add_argument("--seed", type=int, default=None, help="same sample again")
+    args = ap.parse_args()
+    rng = random.Random(args.seed)
+    total_problems = 0
+    for base in BASES:
+        lang = base.lower()
+        std = read(os.path.join(args.sources, base + ".tsv"))
+        sola = read(os.path.join(args.sources, "SOLA_" + base + ".tsv"))
+        words = {rules.normalise(r[3]) for r in sola if rules.is_single_word(r[3])}
+        print(f"=== {base}: {len(std)} standard questions, {len(sola)} single-answer questions, "
+              f"{len(words)} different single-word answers")
+        per = rules.counts(std)
+        print(f"  {'theme':32} {'d1':>5} {'d2':>5} {'d3':>5} {'d4':>5} {'d5':>5} {'all':>6}")
+        for theme in sorted(per):
+            c = per[theme]
+            print(f"  {theme:32} " + " ".join(f"{c[d]:5}" for d in range(1, 6)) + f" {sum(c.values()):6}")
+        per = rules.counts(sola)
+        print("  single-answer bank: " + ", ".join(f"{t} {sum(c.values())}" for t, c in sorted(per.items())))
+        problems = rules.check_bank(lang, std, True) + rules.check_bank(lang, sola, False)
+        total_problems += len(problems)
+        for p in problems[:20]:
+            print("  PROBLEM " + p)
+        print(f"  sample of {args.sample}:")
+        for theme, diff, text, answer, wrong in rng.sample(std, min(args.sample, len(std))):
+            print(f"    [{theme}, {diff}] {text}  -> {answer}   (wrong: {' / '.join(wrong)})")
+        print()
+    return 1 if total_problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

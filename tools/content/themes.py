@@ -1,0 +1,607 @@
+"""The themes: each turns the facts of one language into questions."""
+import datetime
+import random
+from dataclasses import dataclass, field
+
+import questionrules as rules
+
+
+@dataclass
+class Question:
+    theme: str
+    difficulty: int
+    text: str
+    answer: str
+    wrong: list = field(default_factory=list)
+    standard: bool = True
+    single: bool = False
+
+
+def seeded(L, *key):
+    return random.Random("|".join([L.lang] + [str(k) for k in key]))
+
+
+def pick_wrong(rng, answer, candidates, n=3, window=6, exclude=()):
+    """Up to n wrong answers from the front of a list ordered by plausibility.
+
+    The first answer kept stays the most plausible one (the two-answer mode
+    shows only that one); the rest are drawn from a small window so that the
+    same fact does not always come with the same company.
+    """
+    taken = {rules.normalise(answer)} | {rules.normalise(e) for e in exclude}
+    pool = []
+    for c in candidates:
+        k = rules.normalise(c)
+        if c and k not in taken:
+            taken.add(k)
+            pool.append(c)
+        if len(pool) >= window + n:
+            break
+    if len(pool) < n:
+        return None
+    first, rest = pool[0], pool[1:window + 1]
+    rng.shuffle(rest)
+    return [first] + rest[: n - 1]
+
+
+CONTINENT_NEAR = {
+    "europe": ["asia", "africa", "north_america", "south_america", "oceania"],
+    "asia": ["europe", "oceania", "africa", "north_america", "south_america"],
+    "africa": ["asia", "europe", "south_america", "north_america", "oceania"],
+    "north_america": ["south_america", "europe", "oceania", "asia", "africa"],
+    "south_america": ["north_america", "africa", "europe", "oceania", "asia"],
+    "oceania": ["asia", "north_america", "south_america", "europe", "africa"],
+}
+
+
+def similar(L, code, pool):
+    """Countries of `pool` ordered by how easily they pass for `code`: same
+    subregion, then same continent, then the rest; nearest fame first."""
+    me = L.facts.country_by_code[code]
+    fame = L.fame(code)
+
+    def key(other):
+        o = L.facts.country_by_code[other]
+        tier = 0 if o["subregion"] == me["subregion"] else 1 if o["continent"] == me["continent"] else 2
+        return (tier, abs(L.fame(other) - fame), other)
+
+    return sorted((c for c in pool if c != code), key=key)
+
+
+def sovereign(L):
+    return [c["code"] for c in L.facts.countries if c["sovereign"] and c["code"] in L.country_names]
+
+
+def plural(lang, n, forms):
+    if lang == "ru":
+        if n % 10 == 1 and n % 100 != 11:
+            return forms[0]
+        if 2 <= n % 10 <= 4 and not 12 <= n % 100 <= 14:
+            return forms[1]
+        return forms[2]
+    return forms[0] if n == 1 else forms[1]
+
+
+def lower_noun(L, s):
+    """A common noun inside a sentence (German keeps its capital)."""
+    return s if L.lang == "de" else s[:1].lower() + s[1:]
+
+
+def cap(s):
+    return s[:1].upper() + s[1:]
+
+
+# --- geography ---------------------------------------------------------------
+
+CAPITAL_CUTS = [55, 90, 125, 160]
+
+
+def capitals(L):
+    over = L.facts.overrides
+    never = set(over["neverOfferedAsCapital"])
+    codes = [c for c in sovereign(L) if c in L.capital_names]
+    cap_names = {L.capital_names[c] for c in codes}
+    for code in codes:
+        rng = seeded(L, "capital", code)
+        answer = L.capital_names[code]
+        # The biggest other city of the country makes the best trap.
+        trap = []
+        for city in L.facts.cities:
+            if city["country"] == code and not city["capital"] and city["id"] in L.city_names:
+                if city["names"].get("en") not in never and L.city_names[city["id"]] not in cap_names:
+                    trap.append(L.city_names[city["id"]])
+                    break
+        others = [L.capital_names[c] for c in similar(L, code, codes)]
+        wrong = pick_wrong(rng, answer, trap + others)
+        country = L.country(code)
+        trivial = rules.normalise(country)[:4] in rules.normalise(answer)
+        yield Question("capitals", L.difficulty(code, CAPITAL_CUTS),
+                       L.text("capital_of", rng, country=country, country_art=L.country_art(code)),
+                       answer, wrong, single=not trivial)
+        if trivial:
+            continue
+        wrong = pick_wrong(rng, country, [L.country(c) for c in similar(L, code, codes)])
+        yield Question("countries", L.difficulty(code, CAPITAL_CUTS),
+                       L.text("country_of_capital", rng, capital=answer), country, wrong, single=True)
+
+
+def continents(L):
+    over = set(L.facts.overrides["transcontinental"])
+    codes = [c for c in sovereign(L) if c not in over and L.facts.country_by_code[c]["continent"] in CONTINENT_NEAR]
+    cont = {c: L.facts.country_by_code[c]["continent"] for c in codes}
+    for code in codes:
+        rng = seeded(L, "continent", code)
+        mine = cont[code]
+        same = [c for c in codes if cont[c] == mine and c != code]
+        refs = sorted(same, key=lambda c: L.fame(c))[:12]
+        rng.shuffle(refs)
+        others = []
+        for near in CONTINENT_NEAR[mine]:
+            others += sorted((c for c in codes if cont[c] == near), key=lambda c: abs(L.fame(c) - L.fame(code)))[:8]
+        others.sort(key=lambda c: abs(L.fame(c) - L.fame(code)))
+        for ref in refs[:2]:
+            wrong = pick_wrong(rng, L.country(code), [L.country(c) for c in others], window=8)
+            yield Question("continents", L.difficulty(code, [60, 100, 140, 175]),
+                           L.text("in_continent", rng, continent=L.t["continents"][mine], ref=L.country(ref)),
+                           L.country(code), wrong)
+
+
+def neighbours(L):
+    codes = sovereign(L)
+    for code in codes:
+        me = L.facts.country_by_code[code]
+        borders = [b for b in me["borders"] if b in L.country_names and L.facts.country_by_code[b]["sovereign"]]
+        if not borders:
+            continue
+        rng = seeded(L, "borders", code)
+        strangers = [c for c in similar(L, code, codes) if c not in me["borders"]]
+        answer = L.country(rng.choice(sorted(borders, key=L.fame)[:3]))
+        wrong = pick_wrong(rng, answer, [L.country(c) for c in strangers])
+        d = L.difficulty(code, [30, 70, 110, 150])
+        yield Question("neighbours", d, L.text("borders", rng, country=L.country(code), country_art=L.country_art(code)),
+                       answer, wrong)
+        if len(borders) >= 3 and strangers:
+            answer = L.country(strangers[0])
+            wrong = pick_wrong(rng, answer, [L.country(c) for c in sorted(borders, key=L.fame)], window=len(borders))
+            yield Question("neighbours", min(5, d + 1),
+                           L.text("not_borders", rng, country=L.country(code), country_art=L.country_art(code)),
+                           answer, wrong)
+
+
+def currency_users(L):
+    users = {}
+    for c in L.facts.countries:
+        for cur in c["currencies"]:
+            users.setdefault(cur, set()).add(c["code"])
+    return users
+
+
+CFA = {"XOF", "XAF"}
+
+
+def currencies(L):
+    names = {k: v[L.lang] for k, v in L.facts.currencies.items() if L.lang in v}
+    users = currency_users(L)
+    codes = [c for c in sovereign(L) if len(L.facts.country_by_code[c]["currencies"]) == 1
+             and L.facts.country_by_code[c]["currencies"][0] in names]
+    cur_of = {c: L.facts.country_by_code[c]["currencies"][0] for c in codes}
+    for code in codes:
+        rng = seeded(L, "currency", code)
+        mine = cur_of[code]
+        avoid = {names[x] for x in CFA if x in names} if mine in CFA else set()
+        avoid.add(names[mine])
+        pool = []
+        for c in similar(L, code, codes):
+            if cur_of[c] != mine:
+                pool.append(names[cur_of[c]])
+        wrong = pick_wrong(rng, names[mine], pool, exclude=avoid - {names[mine]})
+        d = L.difficulty(code, [35, 75, 115, 155])
+        yield Question("currencies", d, L.text("currency_of", rng, country=L.country(code), country_art=L.country_art(code)),
+                       cap(names[mine]), [cap(w) for w in wrong] if wrong else None, single=True)
+        if len(users[mine]) == 1:
+            wrong = pick_wrong(rng, L.country(code), [L.country(c) for c in similar(L, code, codes)])
+            yield Question("currencies", min(5, d + 1), L.text("country_of_currency", rng, currency=lower_noun(L, names[mine]), Currency=cap(names[mine])),
+                           L.country(code), wrong, single=True)
+
+
+# Regional and sign languages that read oddly as "the" language of a country.
+LANGUAGE_SKIP = {"gsw", "sgn", "zxx", "und", "mul"}
+
+
+MAJOR_LANGUAGES = ["en", "fr", "es", "pt", "ar", "ru", "de", "it", "zh", "hi", "ja", "tr", "sw", "nl", "fa", "pl"]
+
+
+def languages(L):
+    names = {k: v[L.lang] for k, v in L.facts.languages.items() if L.lang in v and k not in LANGUAGE_SKIP}
+    codes = sovereign(L)
+    official = {c: [x for x in L.facts.country_by_code[c]["official"] if x in names] for c in codes}
+    spoken = {c: set(L.facts.country_by_code[c]["spoken"]) | set(L.facts.country_by_code[c]["official"]) for c in codes}
+    for code in codes:
+        if not official[code]:
+            continue
+        rng = seeded(L, "language", code)
+        answer_code = official[code][0] if len(official[code]) == 1 else rng.choice(official[code])
+        # Languages of the neighbourhood first, then the world's great languages.
+        pool = []
+        sim = similar(L, code, codes)
+        for c in sim[:12]:
+            pool += [names[x] for x in official[c] if x not in spoken[code]]
+        pool += [names[x] for x in MAJOR_LANGUAGES if x in names and x not in spoken[code]]
+        for c in sim[12:]:
+            pool += [names[x] for x in official[c] if x not in spoken[code]]
+        # Ones that are named alike but differ in a country are never offered.
+        wrong = pick_wrong(rng, names[answer_code], pool, window=8,
+                           exclude=[names[x] for x in spoken[code] if x in names])
+        yield Question("languages", L.difficulty(code, [30, 70, 110, 150]),
+                       L.text("language_of", rng, country=L.country(code), country_art=L.country_art(code)),
+                       cap(names[answer_code]), [cap(w) for w in wrong] if wrong else None,
+                       single=len(official[code]) == 1)
+
+
+def country_codes(L, theme, field, cuts, of_kind, country_kind, slot):
+    """A code every country has (internet domain, dialling code) both ways;
+    codes shared by several countries or territories are left out."""
+    count = {}
+    for c in L.facts.countries:
+        if c[field]:
+            count[c[field]] = count.get(c[field], 0) + 1
+    codes = [c for c in sovereign(L) if L.facts.country_by_code[c][field]
+             and count[L.facts.country_by_code[c][field]] == 1]
+    value = {c: L.facts.country_by_code[c][field] for c in codes}
+    for code in codes:
+        rng = seeded(L, theme, code)
+        sim = similar(L, code, codes)
+        d = L.difficulty(code, cuts)
+        yield Question(theme, d, L.text(of_kind, rng, country=L.country(code), country_art=L.country_art(code)),
+                       value[code], pick_wrong(rng, value[code], [value[c] for c in sim]), single=True)
+        yield Question(theme, min(5, d + 1), L.text(country_kind, rng, **{slot: value[code]}),
+                       L.country(code), pick_wrong(rng, L.country(code), [L.country(c) for c in sim]), single=True)
+
+
+def domains(L):
+    yield from country_codes(L, "domains", "tld", [30, 70, 110, 150], "domain_of", "country_of_domain", "tld")
+
+
+def calling_codes(L):
+    yield from country_codes(L, "calling", "calling", [15, 45, 85, 130], "calling_of", "country_of_calling", "code")
+
+
+def comparisons(L, theme, measure, more_kind, less_kind):
+    """"Which of these has more X than Y?": the answer beats Y by a quarter at
+    least and every wrong answer falls short of Y by a fifth at least, so old
+    or rounded figures cannot turn a wrong answer right."""
+    codes = [c for c in sovereign(L) if L.facts.country_by_code[c][measure]]
+    value = {c: L.facts.country_by_code[c][measure] for c in codes}
+    for code in codes:
+        v = value[code]
+        rng = seeded(L, theme, code)
+        sim = similar(L, code, codes)
+        bigger = [c for c in sim if value[c] >= 1.25 * v]
+        smaller = [c for c in sim if value[c] <= 0.8 * v]
+        d = L.difficulty(code, [55, 95, 135, 170])
+        for kind, right, wrongs in ((more_kind, bigger, smaller), (less_kind, smaller, bigger)):
+            if not right or len(wrongs) < 3:
+                continue
+            answer = L.country(right[0])
+            wrong = pick_wrong(rng, answer, [L.country(c) for c in wrongs])
+            yield Question(theme, d, L.text(kind, rng, country=L.country(code), country_art=L.country_art(code)),
+                           answer, wrong)
+
+
+def population(L):
+    yield from comparisons(L, "population", "population", "more_people", "fewer_people")
+
+
+def area(L):
+    yield from comparisons(L, "area", "area", "larger_area", "smaller_area")
+
+
+def cities(L):
+    codes = set(sovereign(L))
+    named = [c for c in L.facts.cities if not c["capital"] and c["id"] in L.city_names and c["country"] in codes]
+    # The biggest city of each country first, then the second ones, and so on,
+    # so that every difficulty spans many countries.
+    nth = {}
+    order = {}
+    for c in named:
+        order[c["id"]] = nth.get(c["country"], 0)
+        nth[c["country"]] = order[c["id"]] + 1
+    named.sort(key=lambda c: (order[c["id"]], -c["population"]))
+    same_name = {}
+    for c in L.facts.cities:
+        if c["id"] in L.city_names:
+            same_name.setdefault(rules.normalise(L.city_names[c["id"]]), set()).add(c["country"])
+    seen = set()
+    for i, city in enumerate(named):
+        name = L.city_names[city["id"]]
+        key = rules.normalise(name)
+        if key in seen or rules.normalise(name) == rules.normalise(L.country(city["country"])):
+            continue
+        seen.add(key)
+        rng = seeded(L, "city", city["id"])
+        avoid = set(city["alsoIn"]) | same_name[key]
+        pool = [L.country(c) for c in similar(L, city["country"], list(codes)) if c not in avoid]
+        # As famous as its country, less so for the third or fifth city of it.
+        d = L.difficulty(city["country"], [20, 45, 75, 110]) + (0 if order[city["id"]] == 0 else 1 if order[city["id"]] < 3 else 2)
+        d = min(5, d)
+        yield Question("cities", d, L.text("country_of_city", rng, city=name), L.country(city["country"]),
+                       pick_wrong(rng, L.country(city["country"]), pool), single=True)
+
+
+# --- science -----------------------------------------------------------------
+
+FAMOUS_ELEMENTS = {1, 2, 6, 7, 8, 11, 13, 14, 17, 20, 26, 29, 47, 79, 80, 82, 30, 16, 19, 10, 92, 78, 50, 12, 15, 28, 53, 3}
+LATIN_SYMBOLS = {11, 19, 26, 29, 47, 50, 51, 74, 79, 80, 82}
+
+
+def element_slots(L, name):
+    word = lower_noun(L, name)
+    return {"element": word, "Element": cap(name), "element_art": with_article_hu(L, word)}
+
+
+def with_article_hu(L, word):
+    """Hungarian puts "a" or "az" before a common noun; other languages need nothing here."""
+    if L.lang != "hu":
+        return word
+    return ("az " if word[:1].lower() in "aáeéiíoóöőuúüű" else "a ") + word
+
+
+def element_difficulty(n):
+    if n in FAMOUS_ELEMENTS:
+        return 1
+    return 2 if n <= 30 else 3 if n <= 56 else 4 if n <= 86 else 5
+
+
+def elements(L):
+    els = L.facts.elements
+    name = {e["number"]: e["names"][L.lang] for e in els}
+    sym = {e["number"]: e["symbol"] for e in els}
+    for e in els:
+        n = e["number"]
+        rng = seeded(L, "element", n)
+        near = sorted((m for m in name if m != n), key=lambda m: (abs(m - n), m))
+        d = element_difficulty(n)
+        # Names of elements whose symbol starts alike, then neighbours in the table.
+        alike = [m for m in near if sym[m][0] == sym[n][0]] + near
+        yield Question("elements", min(5, d + (1 if n in LATIN_SYMBOLS else 0)),
+                       L.text("element_of_symbol", rng, symbol=sym[n]), name[n],
+                       pick_wrong(rng, name[n], [name[m] for m in alike]), single=True)
+        yield Question("elements", d, L.text("symbol_of_element", rng, **element_slots(L, name[n])), sym[n],
+                       pick_wrong(rng, sym[n], [sym[m] for m in alike]), single=True)
+        yield Question("elements", min(5, d + (0 if n <= 8 else 1)),
+                       L.text("element_of_number", rng, number=n), name[n],
+                       pick_wrong(rng, name[n], [name[m] for m in near]), single=True)
+        nums = [str(m) for m in (n + 1, n - 1, n + 2, n - 2, n + 10, n - 10, n + 3) if m > 0]
+        yield Question("elements", min(5, d + 1 if n > 8 else d),
+                       L.text("number_of_element", rng, **element_slots(L, name[n])), str(n),
+                       pick_wrong(rng, str(n), nums, window=4), single=True)
+
+
+# --- numbers -----------------------------------------------------------------
+
+ROMAN = [(1000, "M"), (900, "CM"), (500, "D"), (400, "CD"), (100, "C"), (90, "XC"),
+         (50, "L"), (40, "XL"), (10, "X"), (9, "IX"), (5, "V"), (4, "IV"), (1, "I")]
+
+
+def to_roman(n):
+    out = []
+    for v, s in ROMAN:
+        while n >= v:
+            out.append(s)
+            n -= v
+    return "".join(out)
+
+
+def roman_difficulty(n):
+    return 1 if n <= 12 else 2 if n <= 40 else 3 if n <= 100 else 4 if n <= 1000 else 5
+
+
+def roman(L):
+    rng = seeded(L, "roman-set")
+    numbers = list(range(1, 41)) + [50, 60, 90, 99, 100, 400, 500, 900, 1000]
+    numbers += rng.sample(range(41, 100), 20) + rng.sample(range(101, 1000), 30) + rng.sample(range(1001, 2100), 40)
+    for n in sorted(set(numbers)):
+        rng = seeded(L, "roman", n)
+        near = [m for m in (n + 1, n - 1, n + 10, n - 10, n + 5, n - 5, n + 2, n - 2, n + 50, n - 50, n + 100, n - 100)
+                if 0 < m < 4000]
+        d = roman_difficulty(n)
+        yield Question("roman", d, L.text("to_roman", rng, n=n), to_roman(n),
+                       pick_wrong(rng, to_roman(n), [to_roman(m) for m in near], window=4), single=True)
+        yield Question("roman", d, L.text("from_roman", rng, roman=to_roman(n)), str(n),
+                       pick_wrong(rng, str(n), [str(m) for m in near], window=4), single=True)
+
+
+def numbers_near(rng, answer, spread):
+    out = [answer + spread, answer - spread, answer + 1, answer - 1, answer + 10, answer - 10, answer + 2 * spread]
+    rng.shuffle(out)
+    return [str(x) for x in out if x >= 0]
+
+
+def arithmetic(L):
+    rng = seeded(L, "arith-set")
+    made = set()
+
+    def ask(kind, a, b, result, d):
+        if (kind, a, b) in made:
+            return None
+        made.add((kind, a, b))
+        r = seeded(L, "arith", kind, a, b)
+        spread = 1 if result < 20 else rng.choice([2, 10]) if result < 200 else rng.choice([10, 100])
+        wrong = pick_wrong(r, str(result), numbers_near(r, result, spread), window=5)
+        return Question("arithmetic", d, L.text(kind, r, a=a, b=b), str(result), wrong, single=True)
+
+    plan = [
+        (1, 70, lambda: ("add", rng.randint(1, 10), rng.randint(1, 10))),
+        (1, 40, lambda: ("mul", rng.randint(2, 5), rng.randint(2, 10))),
+        (2, 60, lambda: ("add", rng.randint(10, 60), rng.randint(5, 40))),
+        (2, 40, lambda: ("sub", rng.randint(20, 99), rng.randint(2, 19))),
+        (2, 40, lambda: ("mul", rng.randint(6, 10), rng.randint(6, 10))),
+        (3, 50, lambda: ("mul", rng.randint(11, 25), rng.randint(3, 9))),
+        (3, 50, lambda: ("div", rng.randint(2, 9), rng.randint(3, 12))),
+        (3, 30, lambda: ("sub", rng.randint(100, 300), rng.randint(20, 99))),
+        (4, 60, lambda: ("add", rng.randint(120, 900), rng.randint(100, 900))),
+        (4, 50, lambda: ("div", rng.randint(6, 15), rng.randint(12, 25))),
+        (5, 60, lambda: ("mul", rng.randint(12, 49), rng.randint(12, 49))),
+        (5, 40, lambda: ("sub", rng.randint(1000, 5000), rng.randint(150, 999))),
+    ]
+    for d, count, draw in plan:
+        made_here = 0
+        tries = 0
+        while made_here < count and tries < count * 20:
+            tries += 1
+            kind, a, b = draw()
+            if kind == "add":
+                q = ask(kind, a, b, a + b, d)
+            elif kind == "sub":
+                q = ask(kind, a, b, a - b, d) if a > b else None
+            elif kind == "mul":
+                q = ask(kind, a, b, a * b, d)
+            else:  # a divisor and a quotient: the dividend is their product
+                q = ask(kind, a * b, a, b, d)
+            if q:
+                made_here += 1
+                yield q
+
+
+# --- calendar ----------------------------------------------------------------
+
+DAYS_IN_MONTH = [31, None, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]  # February depends on the year
+
+
+def calendar(L):
+    cal = L.facts.calendar[L.lang]
+    months, days = cal["months"], cal["days"]
+    t = L.t
+    in_text_month = t.get("months_in_text", months)
+    in_text_day = t.get("days_in_text", days)
+    fmt_month = cal.get("formatMonths", months)
+
+    def date(d):
+        pattern = t.get("date_first") if d.day == 1 and t.get("date_first") else t["date"]
+        return pattern.format(day=d.day, month=fmt_month[d.month - 1], year=d.year)
+
+    def q(kind, d, answer, candidates, single=True, **slots):
+        rng = seeded(L, "cal", kind, *sorted(slots.items()))
+        if "month_i" in slots:
+            i = slots.pop("month_i")
+            slots.update(month=in_text_month[i], month_nom=months[i], month_art=with_article_hu(L, months[i]))
+        if "day_i" in slots:
+            i = slots.pop("day_i")
+            slots.update(day=in_text_day[i], day_nom=days[i])
+        return Question("calendar", d, L.text(kind, rng, **slots), answer,
+                        pick_wrong(rng, answer, candidates, window=4), single=single)
+
+    for i in range(12):
+        near = [months[(i + k) % 12] for k in (2, 0, -1, 3, 1, -2)]
+        yield q("month_after", 1, months[(i + 1) % 12], near, month_i=i)
+        near = [months[(i + k) % 12] for k in (-2, 0, 1, -3, -1, 2)]
+        yield q("month_before", 1, months[(i - 1) % 12], near, month_i=i)
+        yield q("month_number", 2 if i > 2 else 1, months[i],
+                [months[(i + k) % 12] for k in (1, -1, 2, -2, 3)], n=i + 1)
+        for k in range(2, 12):
+            target = months[(i + k) % 12]
+            near = [months[(i + k + s) % 12] for s in (1, -1, 2, -2)]
+            yield q("month_plus", 2 if k <= 3 else 3 if k <= 6 else 4, target, near,
+                    month_i=i, k=plural(L.lang, k, t["counts"]["month"]).format(n=k))
+        if DAYS_IN_MONTH[i]:
+            dm = DAYS_IN_MONTH[i]
+            yield q("days_in_month", 3, str(dm), [str(x) for x in (30 if dm == 31 else 31, 28, 29, 32)],
+                    month_i=i)
+    for i in range(7):
+        near = [days[(i + k) % 7] for k in (2, 0, -1, 3)]
+        yield q("weekday_after", 1, days[(i + 1) % 7], near, day_i=i)
+        near = [days[(i + k) % 7] for k in (-2, 0, 1, -3)]
+        yield q("weekday_before", 1, days[(i - 1) % 7], near, day_i=i)
+        for k in range(2, 7):
+            near = [days[(i + k + s) % 7] for s in (1, -1, 2, -2)]
+            yield q("weekday_plus", 2 if k <= 3 else 3, days[(i + k) % 7], near,
+                    day_i=i, k=plural(L.lang, k, t["counts"]["day"]).format(n=k))
+    rng = seeded(L, "cal-dates")
+    for year in range(1990, 2031):
+        for _ in range(2):
+            day = datetime.date(year, rng.randint(1, 12), rng.randint(1, 28))
+            wd = day.weekday()
+            near = [days[(wd + s) % 7] for s in (1, -1, 2, -2, 3)]
+            yield q("weekday_of_date", 5 if year < 2020 else 4, days[wd], near, single=False,
+                    date=date(day))
+    # Days from one date to another within one year, counted as a calendar does.
+    for year in (2025, 2026, 2027):
+        for _ in range(12):
+            a = datetime.date(year, rng.randint(1, 6), rng.randint(1, 28))
+            b = datetime.date(year, rng.randint(a.month + 1, 12), rng.randint(1, 28))
+            n = (b - a).days
+            near = [str(n + s) for s in (1, -1, 2, -2, 30, -30)]
+            yield q("days_between", 5, str(n), near, single=False,
+                    start=date(a), end=date(b))
+
+
+# --- units -------------------------------------------------------------------
+
+UNIT_GROUPS = {
+    "length": ["length-kilometer", "length-meter", "length-centimeter", "length-millimeter"],
+    "mass": ["mass-kilogram", "mass-gram", "mass-milligram"],
+    "volume": ["volume-liter", "volume-milliliter", "volume-centiliter"],
+    "area": ["area-hectare", "area-square-meter", "area-square-kilometer"],
+    "energy": ["energy-kilowatt-hour", "energy-joule", "energy-calorie", "power-watt", "power-kilowatt"],
+    "electric": ["electric-volt", "electric-ampere", "electric-ohm", "frequency-hertz", "force-newton",
+                 "pressure-hectopascal"],
+    "digital": ["digital-kilobyte", "digital-megabyte", "digital-gigabyte", "digital-terabyte"],
+}
+CONVERSIONS = [
+    ("length-kilometer", "length-meter", 1000, 1), ("length-meter", "length-centimeter", 100, 1),
+    ("mass-kilogram", "mass-gram", 1000, 1), ("length-centimeter", "length-millimeter", 10, 2),
+    ("length-meter", "length-millimeter", 1000, 2), ("volume-liter", "volume-milliliter", 1000, 2),
+    ("volume-liter", "volume-centiliter", 100, 3), ("mass-gram", "mass-milligram", 1000, 3),
+    ("duration-hour", "duration-minute", 60, 3), ("duration-minute", "duration-second", 60, 3),
+    ("area-square-kilometer", "area-hectare", 100, 4), ("power-kilowatt", "power-watt", 1000, 4),
+    ("duration-hour", "duration-second", 3600, 5), ("area-hectare", "area-square-meter", 10000, 5),
+]
+
+
+def units(L):
+    u = L.facts.units
+    lang = L.lang
+    sym = lambda k: L.t.get("unit_symbols", {}).get(k) or u[k]["symbols"][lang]
+    for group, keys in UNIT_GROUPS.items():
+        for k in keys:
+            if k not in u:
+                continue
+            rng = seeded(L, "unit", k)
+            others = [u[x]["names"][lang] for x in keys if x != k and x in u]
+            others += [u[x]["names"][lang] for g, ks in UNIT_GROUPS.items() if g != group for x in ks if x in u]
+            d = 1 if group in ("length", "mass") else 2 if group in ("volume", "digital") else 3 if group == "area" else 4
+            yield Question("units", d, L.text("unit_of_symbol", rng, symbol=sym(k)), cap(u[k]["names"][lang]),
+                           [cap(w) for w in pick_wrong(rng, u[k]["names"][lang], others, window=4)], single=True)
+    for big, small, factor, d in CONVERSIONS:
+        for n in range(2, 13):
+            rng = seeded(L, "convert", big, small, n)
+            answer = n * factor
+            near = [answer * 10, answer // 10, (n + 1) * factor, (n - 1) * factor, n * factor * 100, answer + factor // 2]
+            if factor == 60:
+                near = [n * 100, n * 6, n * 600, (n + 1) * 60, (n - 1) * 60]
+            if factor == 3600:
+                near = [n * 360, n * 36000, n * 6000, (n + 1) * 3600, (n - 1) * 3600]
+            near = [str(x) for x in near if x > 0 and x != answer]
+            gender = u[small]["genders"].get(lang, "masculine")
+            small_name = u[small]["plurals"][lang]
+            kind = "convert_feminine" if gender == "feminine" and "convert_feminine" in L.t["sentences"] else "convert"
+            if small_name[:1].lower() in "aeiouhéè" and "convert_vowel" in L.t["sentences"]:
+                kind = "convert_vowel"
+            yield Question("units", d if n < 10 else min(5, d + 1),
+                           L.text(kind, rng, n=n, big=sym(big), small=u[small]["plurals"][lang],
+                                  small_one=u[small]["names"][lang]),
+                           str(answer), pick_wrong(rng, str(answer), near, window=4), single=True)
+
+
+THEMES = [capitals, continents, neighbours, currencies, languages, domains, calling_codes,
+          population, area, cities, elements, roman, arithmetic, calendar, units]
+
+
+def all_questions(L):
+    for theme in THEMES:
+        for q in theme(L):
+            if q.wrong is None:
+                # Not enough distinct wrong answers: keep it only where none are needed.
+                q.wrong, q.standard = [], False
+            if q.standard or q.single:
+                yield q
