@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <regex>
+#include <set>
 
 namespace content_test {
 
@@ -139,6 +140,38 @@ bool isSingleWord(const std::string& text) {
   } catch (...) {
     return true;  // too long for any integer, so not a 32-bit number
   }
+}
+
+std::string where(const std::string& base, const Row& r) {
+  return base + ".tsv:" + std::to_string(r.line) + " " + r.pregunta + " -> " + r.solucio;
+}
+
+// Rules every row of every bank keeps; returns the problems found.
+std::vector<std::string> rowProblems(const std::string& base, const Row& r, bool standard, bool russian) {
+  std::vector<std::string> out;
+  auto bad = [&](const std::string& what) { out.push_back(what + ": " + where(base, r)); };
+  if (r.dificultat < 1 || r.dificultat > 5) bad("difficulty outside 1-5 or unreadable");
+  std::vector<std::string> fields = {r.tema, r.pregunta, r.solucio};
+  fields.insert(fields.end(), r.wrong.begin(), r.wrong.end());
+  for (const auto& f : fields)
+    if (f.find(';') != std::string::npos) bad("';' in a field");
+  if (r.tema.empty() || r.tema.find('\'') != std::string::npos) bad("theme empty or with a single quote");
+  if (r.pregunta.empty() || r.solucio.empty()) bad("empty question or answer");
+  if (standard) {
+    if (r.wrong.size() != 3) bad("not three wrong answers");
+    std::set<std::string> seen = {fold(r.solucio)};
+    for (const auto& w : r.wrong)
+      if (w.empty() || !seen.insert(fold(w)).second) bad("wrong answer empty, repeated or equal to the answer");
+  } else if (!r.wrong.empty()) {
+    bad("wrong answers in a single-answer bank");
+  }
+  if (russian) {
+    std::vector<std::string> answers = {r.solucio};
+    answers.insert(answers.end(), r.wrong.begin(), r.wrong.end());
+    for (const auto& a : answers)
+      if (hasLatinLetter(a) && !hasCyrillic(a) && !isCodeOrSymbol(a)) bad("answer not in Cyrillic (" + a + ")");
+  }
+  return out;
 }
 
 }  // namespace content_test

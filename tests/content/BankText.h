@@ -33,4 +33,12 @@ bool isCodeOrSymbol(const std::string& text);
 // One word of more than three letters that is not a whole number.
 bool isSingleWord(const std::string& text);
 
+// "ES.tsv:12 question -> answer", for messages.
+std::string where(const std::string& base, const Row& r);
+
+// Rules every row keeps: difficulty 1-5, no ';', a theme without a single
+// quote, three different wrong answers none equal to the answer (standard
+// banks) or none at all (single-answer banks), Russian answers in Cyrillic.
+std::vector<std::string> rowProblems(const std::string& base, const Row& r, bool standard, bool russian);
+
 }  // namespace content_test
