@@ -74,7 +74,8 @@ function continentOf(c) {
 
 function callingCode(c) {
   if (!c.idd || !c.idd.root || !c.idd.suffixes || c.idd.suffixes.length !== 1) return null;
-  return c.idd.root + c.idd.suffixes[0];
+  // North American numbers read "+1 876": the country code and the area code.
+  return c.idd.root === '+1' ? `+1 ${c.idd.suffixes[0]}` : c.idd.root + c.idd.suffixes[0];
 }
 
 // Names of a GeoNames place in every language: the translated name where the

@@ -1,5 +1,6 @@
 """The themes: each turns the facts of one language into questions."""
 import datetime
+import math
 import random
 from dataclasses import dataclass, field
 
@@ -142,7 +143,8 @@ def continents(L):
         for ref in refs[:2]:
             wrong = pick_wrong(rng, L.country(code), [L.country(c) for c in others], window=8)
             yield Question("continents", L.difficulty(code, [60, 100, 140, 175]),
-                           L.text("in_continent", rng, continent=L.t["continents"][mine], ref=L.country(ref)),
+                           L.text("in_continent", rng, continent=L.t["continents"][mine], ref=L.country(ref),
+                                  ref_art=L.country_art(ref)),
                            L.country(code), wrong)
 
 
@@ -276,8 +278,12 @@ def comparisons(L, theme, measure, more_kind, less_kind):
         v = value[code]
         rng = seeded(L, theme, code)
         sim = similar(L, code, codes)
-        bigger = [c for c in sim if value[c] >= 1.25 * v]
-        smaller = [c for c in sim if value[c] <= 0.8 * v]
+        # Nearest in size first (same continent before the rest): the closer
+        # the figures, the better the question.
+        cont = L.facts.country_by_code[code]["continent"]
+        near = lambda c: (L.facts.country_by_code[c]["continent"] != cont, abs(math.log(value[c] / v)), c)
+        bigger = sorted((c for c in sim if value[c] >= 1.25 * v), key=near)
+        smaller = sorted((c for c in sim if value[c] <= 0.8 * v), key=near)
         d = L.difficulty(code, [55, 95, 135, 170])
         for kind, right, wrongs in ((more_kind, bigger, smaller), (less_kind, smaller, bigger)):
             if not right or len(wrongs) < 3:
@@ -492,9 +498,9 @@ def calendar(L):
                         pick_wrong(rng, answer, candidates, window=4), single=single)
 
     for i in range(12):
-        near = [months[(i + k) % 12] for k in (2, 0, -1, 3, 1, -2)]
+        near = [months[(i + k) % 12] for k in (2, -1, 3, -2, 4)]
         yield q("month_after", 1, months[(i + 1) % 12], near, month_i=i)
-        near = [months[(i + k) % 12] for k in (-2, 0, 1, -3, -1, 2)]
+        near = [months[(i + k) % 12] for k in (-2, 1, -3, 2, -4)]
         yield q("month_before", 1, months[(i - 1) % 12], near, month_i=i)
         yield q("month_number", 2 if i > 2 else 1, months[i],
                 [months[(i + k) % 12] for k in (1, -1, 2, -2, 3)], n=i + 1)
@@ -508,9 +514,9 @@ def calendar(L):
             yield q("days_in_month", 3, str(dm), [str(x) for x in (30 if dm == 31 else 31, 28, 29, 32)],
                     month_i=i)
     for i in range(7):
-        near = [days[(i + k) % 7] for k in (2, 0, -1, 3)]
+        near = [days[(i + k) % 7] for k in (2, -1, 3, -2)]
         yield q("weekday_after", 1, days[(i + 1) % 7], near, day_i=i)
-        near = [days[(i + k) % 7] for k in (-2, 0, 1, -3)]
+        near = [days[(i + k) % 7] for k in (-2, 1, -3, 2)]
         yield q("weekday_before", 1, days[(i - 1) % 7], near, day_i=i)
         for k in range(2, 7):
             near = [days[(i + k + s) % 7] for s in (1, -1, 2, -2)]
