@@ -1,5 +1,6 @@
 """The rules every question bank keeps, shared by the generator and the report."""
 import collections
+import functools
 import re
 import unicodedata
 
@@ -18,6 +19,7 @@ _APOSTROPHES = str.maketrans({"\u2019": "'", "\u2018": "'", "`": "'", "\u02bc": 
 _LATIN_OK_RU = re.compile(r"^([.+]?[A-Za-z]{1,3}|[IVXLCDM]+)$")
 
 
+@functools.lru_cache(maxsize=None)
 def normalise(s):
     """Text as a player compares it: no case, no accents, one apostrophe."""
     s = unicodedata.normalize("NFD", s.translate(_APOSTROPHES).casefold())

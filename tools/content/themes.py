@@ -58,15 +58,19 @@ CONTINENT_NEAR = {
 def similar(L, code, pool):
     """Countries of `pool` ordered by how easily they pass for `code`: same
     subregion, then same continent, then the rest; nearest fame first."""
-    me = L.facts.country_by_code[code]
-    fame = L.fame(code)
+    cache = L.__dict__.setdefault("_similar", {})
+    if code not in cache:
+        me = L.facts.country_by_code[code]
+        fame = L.fame(code)
 
-    def key(other):
-        o = L.facts.country_by_code[other]
-        tier = 0 if o["subregion"] == me["subregion"] else 1 if o["continent"] == me["continent"] else 2
-        return (tier, abs(L.fame(other) - fame), other)
+        def key(other):
+            o = L.facts.country_by_code[other]
+            tier = 0 if o["subregion"] == me["subregion"] else 1 if o["continent"] == me["continent"] else 2
+            return (tier, abs(L.fame(other) - fame), other)
 
-    return sorted((c for c in pool if c != code), key=key)
+        cache[code] = sorted((c["code"] for c in L.facts.countries if c["code"] != code), key=key)
+    wanted = set(pool)
+    return [c for c in cache[code] if c in wanted]
 
 
 def sovereign(L):
