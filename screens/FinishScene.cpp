@@ -72,10 +72,10 @@ void buildFinishScene(Element& root) {
   next->element()->anchor(0.5f, 0, 0, 1200, 760, 140);
   Button* board = kit::button(c, "ButtonLeaderBoard", "clasificacion", kit::palette::button,
                               [finish] { finish->openLeaderBoard(); }, 40);
-  board->element()->anchor(0.5f, 0, -250, 1390, 360, 120);
+  board->element()->anchor(0.5f, 0, -200, 1390, 380, 120);
   Button* achievements = kit::button(c, "ButtonAchievements", "logros", kit::palette::button,
                                      [finish] { finish->openAchivements(); }, 40);
-  achievements->element()->anchor(0.5f, 0, 150, 1390, 360, 120);
+  achievements->element()->anchor(0.5f, 0, 200, 1390, 380, 120);
   Button* share = kit::button(c, "ButtonShare", "compartir", kit::palette::mode[0],
                               [finish] { finish->sharePoints(); }, 40);
   share->element()->anchor(0.5f, 0, 0, 1560, 560, 120);

@@ -3,6 +3,7 @@
 #include "modes/CanvasGame.h"
 #include "modes/Timer.h"
 #include "platform/Animator.h"
+#include "platform/Button.h"
 #include "screens/Kit.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/ScreenParts.h"
@@ -64,13 +65,19 @@ ButtonAnswer* answerButton(Element* parent, int index, std::function<void()> onC
 Button* helpButton(Element* parent, const std::string& name, const std::string& tag, float x,
                    std::function<void()> onClick) {
   Button* b = kit::button(parent, name, tag, kit::palette::panel, std::move(onClick), 36);
-  b->element()->anchor(0.5f, 1, x, -150, 300, 150);
+  b->element()->anchor(0.5f, 1, x, -160, 300, 190);
   Element* label = b->element()->findChild("Text");
-  label->stretch(10, 10, 10, 50);
+  label->stretch(12, 12, 12, 70);
   Element* price = b->element()->addChild("Price");
-  price->anchor(0.5f, 1, 0, -34, 200, 50);
-  price->addComponent<Image>(kit::palette::accent, "coin.svg")->raycastTarget = false;
-  Label* p = kit::label(price, "Text", "20", 34, Color::rgba(0x1B, 0x1F, 0x3B));
+  price->anchor(0.5f, 1, 0, -42, 150, 56);
+  price->addComponent<Image>(Color::rgba(0x1B, 0x1F, 0x3B, 0x66))->cornerRadius = 28;
+  Element* coin = price->addChild("Coin");
+  coin->anchor(0, 0.5f, 32, 0, 44, 44);
+  auto* coinImage = coin->addComponent<Image>(kit::palette::accent, "coin.svg");
+  coinImage->raycastTarget = false;
+  coinImage->preserveAspect = true;
+  Label* p = kit::label(price, "Text", "20", 34, kit::palette::accent);
+  p->element()->stretch(60, 0, 10, 0);
   p->bold = true;
   return b;
 }
@@ -84,7 +91,7 @@ void buildGameSceneDiez(Element& root) {
   game->timer = timer;
   auto* back = c->addComponent<BackButton>();
   back->ButtonBack = kit::backButton(c);
-  c->addComponent<SoundSource>()->clip = "correct.wav";
+  kit::correctSound(c);
 
   // Level and score, top.
   Element* level = kit::panel(c, "Nivell", kit::palette::panel, 30);
@@ -92,7 +99,7 @@ void buildGameSceneDiez(Element& root) {
   game->textNivell = kit::label(level, "Text", "1/10", 48, kit::palette::text);
   game->textNivell->bold = true;
   Element* scorePanel = kit::panel(c, "Score", kit::palette::panel, 30);
-  scorePanel->anchor(0.5f, 0, 110, 90, 260, 90);
+  scorePanel->anchor(0.5f, 0, 30, 90, 240, 90);
   game->textScore = kit::label(scorePanel, "Text", "0", 52, kit::palette::accent);
   game->textScore->bold = true;
   coinCounter(c);
@@ -105,12 +112,7 @@ void buildGameSceneDiez(Element& root) {
   question->bestFit = true;
   question->minFontSize = 30;
   game->textQuestion = question;
-  auto* anim = card->addComponent<Animator>();
-  anim->addState("showText", {0.45, false, [question](Element& e, float t) {
-                                float ease = 1 - (1 - t) * (1 - t);
-                                question->color.a = ease;
-                                e.anchoredPosition.y = 500 + (1 - ease) * 60;
-                              }});
+  auto* anim = kit::showTextAnimator(card, question->element(), 0.45);
   game->anim = anim;
 
   // The question's time: a thin bar under the question.
@@ -128,12 +130,13 @@ void buildGameSceneDiez(Element& root) {
   clock->answered = [game] { return game->isGameOver; };
   clock->onTimeUp = [game] { game->finish(); };
 
-  auto* keys = c->addComponent<KeyShortcuts>();
   ButtonAnswer* answers[4];
+  std::vector<Button*> keyed;
   for (int i = 0; i < 4; ++i) {
     answers[i] = answerButton(c, i, [game, i] { game->buttonClick(i); });
-    keys->bind(static_cast<Key>(static_cast<int>(Key::Digit1) + i), answers[i]->getComponent<Button>());
+    keyed.push_back(answers[i]->getComponent<Button>());
   }
+  kit::bindNumberKeys(c, keyed);  // 1 to 4 answer at a desk
   game->buttonAnswer1 = answers[0];
   game->buttonAnswer2 = answers[1];
   game->buttonAnswer3 = answers[2];

@@ -5,6 +5,7 @@
 #include "screens/ScreenBuilders.h"
 #include "shell/App.h"
 #include "shell/BackButton.h"
+#include "services/PlayGames.h"
 #include "shell/SceneManagerVorla.h"
 
 using namespace platform;
@@ -19,6 +20,24 @@ namespace {
 Color shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 Color lighten(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
 }  // namespace
+
+// The game-services panel: a sign-in button while signed out, the
+// leaderboard and achievement buttons once signed in.
+static void signInPanel(Element* c) {
+  Element* place = c->addChild("SignInPanel");
+  place->anchor(0.5f, 1, 0, -320, 900, 140);
+  Button* signIn = kit::button(place, "ButtonSignIn", "iniciar_sesion", kit::palette::panel, nullptr, 44);
+  signIn->element()->anchor(0.5f, 0.5f, 0, 0, 560, 120);
+  Element* panel = place->addChild("PanelSignedIn");
+  panel->stretch();
+  Button* board = kit::button(panel, "ButtonLeaderBoard", "clasificacion", kit::palette::panel, nullptr, 40);
+  board->element()->anchor(0.5f, 0.5f, -225, 0, 430, 120);
+  Button* achievements = kit::button(panel, "ButtonArchievements", "logros", kit::palette::panel, nullptr, 40);
+  achievements->element()->anchor(0.5f, 0.5f, 225, 0, 430, 120);
+  auto* games = c->addComponent<PlayGames>();
+  games->panelIsSignIn = panel;
+  games->buttonSignIn = signIn->element();
+}
 
 void buildMainScene(Element& root) {
   Element* c = kit::canvas(root);
@@ -100,7 +119,7 @@ void buildMainScene(Element& root) {
 
   // Places kept for the sign-in panel, the banner and the dialogs (the rate
   // and notification dialogs open over everything else).
-  c->addChild("SignInPanel")->anchor(0.5f, 1, 0, -320, 900, 140);
+  signInPanel(c);
   c->addChild("Banner")->anchor(0.5f, 1, 0, -85, 1080, 170);
   c->addChild("Dialogs")->stretch();
 }

@@ -5,20 +5,8 @@
 #include "coins/CoinsHelper.h"
 #include "modes/Timer.h"
 #include "screens/Kit.h"
-#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
-
-void KeyShortcuts::update() {
-  auto& engine = platform::Engine::current();
-  if (engine.focusedField()) return;  // typing goes to the field
-  for (auto& [key, button] : bindings_) {
-    if (engine.wasKeyPressed(key) && button->interactable() && button->isActiveAndEnabled()) {
-      button->click();
-      return;
-    }
-  }
-}
 
 void QuestionClock::update() {
   if (!timer) return;

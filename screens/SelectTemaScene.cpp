@@ -2,7 +2,6 @@
 #include "modes/CanvasSelectTema.h"
 #include "screens/Kit.h"
 #include "screens/ScreenBuilders.h"
-#include "screens/ScreenParts.h"
 #include "shell/BackButton.h"
 
 using namespace platform;
@@ -20,7 +19,6 @@ void buildSelectTemaScene(Element& root) {
   kit::tagLabel(prompt, "Text", "elige_tema", 52, kit::palette::textDim);
 
   auto* select = c->addComponent<CanvasSelectTema>();
-  auto* keys = c->addComponent<KeyShortcuts>();
   Button* b1 = kit::button(c, "ButtonTema1", "", kit::palette::mode[1], nullptr, 60);
   b1->element()->anchor(0.5f, 0.5f, 0, -120, 860, 260);
   Button* b2 = kit::button(c, "ButtonTema2", "", kit::palette::mode[2], nullptr, 60);
@@ -33,8 +31,7 @@ void buildSelectTemaScene(Element& root) {
   }
   select->b1 = b1;
   select->b2 = b2;
-  keys->bind(Key::Digit1, b1);
-  keys->bind(Key::Digit2, b2);
+  kit::bindNumberKeys(c, {b1, b2});
 
   Element* error = c->addChild("TextError");
   error->anchor(0.5f, 0.5f, 0, 0, 900, 400);
