@@ -72,3 +72,16 @@ TEST(Program, ScreenAndSeedOptions) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out.find("250"), std::string::npos);  // the main screen never ran
 }
+
+TEST(Program, ScriptPlaysAWholeTenQuestionGameHeadlessly) {
+  TempDir d;
+  std::string script = (testing_support::sourceDir() / "tests/scripts/ten_question_game.txt").string();
+  Outcome r = run("--headless --data-dir " + d.path().string() + " --seed 5 --script " + script);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("10/10"), std::string::npos) << r.out;
+  // 250 welcome coins and the 20 of the finished game, if it scored.
+  platform::PreferenceStore p;
+  p.open(d.path() / "preferences.sqlite");
+  EXPECT_EQ(p.getInt("game_coins"), p.getInt("POINTS_TEMA_GAME2es") >= 2 ? 270 : 250);
+  EXPECT_EQ(p.getInt("NIVELL_GAMEes"), 10);
+}
