@@ -1,0 +1,194 @@
+"""The generator on small made-up worlds where a careless bank would put a
+second right answer among the options or break a game's draw."""
+import json
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "content"))
+
+import generate  # noqa: E402
+import questionrules as rules  # noqa: E402
+import themes  # noqa: E402
+
+LANGS = generate.LANGS
+
+
+def country(code, continent="europe", subregion="West", population=1_000_000, gdp=1_000, area=1000, **kw):
+    row = dict(code=code, sovereign=True, continent=continent, subregion=subregion, population=population, gdp=gdp,
+               area=area, landlocked=False, borders=[], tld="." + code.lower(), calling="+" + str(100 + ord(code[0])),
+               currencies=["C" + code], official=["l" + code.lower()], spoken=["l" + code.lower()], capital=None,
+               capitalEnglish="", names={l: "Land" + code for l in LANGS})
+    row.update(kw)
+    return row
+
+
+def city(cid, country_code, name, population=500_000, capital=False, also_in=()):
+    return dict(id=cid, country=country_code, population=population, capital=capital, alsoIn=list(also_in),
+                names={l: name for l in LANGS})
+
+
+class World:
+    """A Facts stand-in built from lists, with the real calendar, units and elements."""
+
+    def __init__(self, countries, cities=(), currencies=None, languages=None, overrides=None):
+        real = generate.Facts(os.path.join(ROOT, "content", "facts"))
+        self.countries = countries
+        self.cities = list(cities)
+        codes = {cur for c in countries for cur in c["currencies"]}
+        self.currencies = currencies or {k: {l: "money " + k for l in LANGS} for k in codes}
+        langs = {x for c in countries for x in c["official"] + c["spoken"]}
+        self.languages = languages or {k: {l: "tongue " + k for l in LANGS} for k in langs}
+        self.calendar, self.units, self.elements = real.calendar, real.units, real.elements
+        self.overrides = {"noCapitalQuestion": [], "neverOfferedAsCapital": [], "transcontinental": [],
+                          "countryNames": {}, "capitalNames": {}}
+        self.overrides.update(overrides or {})
+        self.city_by_id = {c["id"]: c for c in self.cities}
+        self.country_by_code = {c["code"]: c for c in countries}
+        generate.Facts._rank_countries(self)
+
+
+def english(world):
+    with open(os.path.join(ROOT, "content", "templates", "en.json"), encoding="utf-8") as f:
+        return generate.Language("en", world, json.load(f))
+
+
+def eight_countries(**changes):
+    out = []
+    for i, code in enumerate("ABCDEFGH"):
+        c = country(code * 2, population=(i + 1) * 1_000_000, area=(i + 1) * 10_000, gdp=(8 - i) * 1000)
+        c.update(changes.get(code * 2, {}))
+        out.append(c)
+    return out
+
+
+class WrongAnswers(unittest.TestCase):
+    def test_never_the_answer_again_in_another_spelling(self):
+        import random
+        got = themes.pick_wrong(random.Random(1), "Bogotá", ["BOGOTA", "Bogota", "Quito", "Lima", "Caracas", "lima"])
+        self.assertEqual(sorted(got), ["Caracas", "Lima", "Quito"])
+
+    def test_too_few_candidates_give_none(self):
+        import random
+        self.assertIsNone(themes.pick_wrong(random.Random(1), "x", ["y", "X", "y"]))
+
+
+class SecondRightAnswers(unittest.TestCase):
+    def test_seats_of_government_are_never_offered_for_their_own_capital(self):
+        cs = eight_countries(AA={"capital": 1})
+        cities = [city(1, "AA", "Capitalia", capital=True), city(2, "AA", "Seatville", population=900_000),
+                  city(3, "AA", "Bigtown", population=800_000)]
+        for i, c in enumerate(cs[1:]):
+            c["capital"] = 10 + i
+            cities.append(city(10 + i, c["code"], "Cap" + c["code"], capital=True))
+        cities[1]["names"]["en"] = "Seatville"
+        w = World(cs, cities, overrides={"neverOfferedAsCapital": ["Seatville"]})
+        qs = [q for q in themes.capitals(english(w)) if q.theme == "capitals" and q.answer == "Capitalia"]
+        self.assertEqual(len(qs), 1)
+        self.assertNotIn("Seatville", qs[0].wrong)
+        self.assertEqual(qs[0].wrong[0], "Bigtown")  # the other big city is the trap
+
+    def test_contested_capitals_are_not_asked(self):
+        cs = eight_countries(AA={"capital": 1})
+        w = World(cs, [city(1, "AA", "Disputed", capital=True)], overrides={"noCapitalQuestion": ["AA"]})
+        self.assertFalse([q for q in themes.capitals(english(w)) if "Disputed" in (q.answer, q.text)])
+
+    def test_a_city_name_shared_with_another_country_never_has_that_country_as_wrong_answer(self):
+        cs = eight_countries()
+        w = World(cs, [city(1, "AA", "Twin", also_in=["BB"]), city(2, "CC", "Other")])
+        q = next(q for q in themes.cities(english(w)) if "Twin" in q.text)
+        self.assertNotIn("LandBB", q.wrong)
+        self.assertEqual(q.answer, "LandAA")
+
+    def test_same_name_in_the_language_counts_as_shared(self):
+        cs = eight_countries()
+        w = World(cs, [city(1, "AA", "Twin"), city(2, "BB", "Twin")])
+        for q in themes.cities(english(w)):
+            self.assertFalse({"LandAA", "LandBB"} <= set([q.answer] + q.wrong), q)
+
+    def test_countries_on_two_continents_stay_out_of_continent_questions(self):
+        cs = eight_countries(BB={"continent": "asia"}, CC={"continent": "asia"}, DD={"continent": "asia"},
+                             EE={"continent": "africa"})
+        w = World(cs, overrides={"transcontinental": ["EE"]})
+        qs = list(themes.continents(english(w)))
+        self.assertTrue(qs)
+        for q in qs:
+            self.assertNotIn("LandEE", [q.answer] + q.wrong + [q.text])
+
+    def test_neighbour_questions_only_offer_non_neighbours_as_wrong(self):
+        cs = eight_countries(AA={"borders": ["BB", "CC", "DD"]}, BB={"borders": ["AA"]}, CC={"borders": ["AA"]},
+                             DD={"borders": ["AA"]})
+        w = World(cs)
+        neighbours = {"LandBB", "LandCC", "LandDD"}
+        for q in themes.neighbours(english(w)):
+            if "LandAA" not in q.text:
+                continue
+            if " not " in q.text:
+                self.assertNotIn(q.answer, neighbours)
+                self.assertTrue(set(q.wrong) <= neighbours)
+            else:
+                self.assertIn(q.answer, neighbours)
+                self.assertFalse(set(q.wrong) & neighbours)
+
+    def test_a_shared_currency_is_asked_only_one_way(self):
+        cs = eight_countries(AA={"currencies": ["EUR"]}, BB={"currencies": ["EUR"]}, CC={"currencies": ["EUR", "USD"]})
+        w = World(cs)
+        qs = list(themes.currencies(english(w)))
+        self.assertFalse([q for q in qs if "LandCC" in q.text])  # two currencies: which one?
+        self.assertFalse([q for q in qs if "money EUR" in q.text])  # "which country uses the euro?"
+        self.assertTrue([q for q in qs if "LandAA" in q.text and q.answer == "Money EUR"])
+
+    def test_the_two_cfa_francs_are_never_offered_for_each_other(self):
+        cs = eight_countries(AA={"currencies": ["XOF"]}, BB={"currencies": ["XAF"]})
+        w = World(cs)
+        for q in themes.currencies(english(w)):
+            if "LandAA" in q.text:
+                self.assertNotIn("Money XAF", q.wrong)
+
+    def test_languages_spoken_in_the_country_are_not_wrong_answers(self):
+        cs = eight_countries(AA={"official": ["lx"], "spoken": ["lx", "lbb"]})
+        w = World(cs)
+        q = next(q for q in themes.languages(english(w)) if "LandAA" in q.text)
+        self.assertNotIn("Tongue lbb", q.wrong)
+
+    def test_comparisons_keep_a_clear_margin(self):
+        cs = eight_countries()
+        cs[2]["population"] = cs[1]["population"] * 1.1  # too close to count either way
+        w = World(cs)
+        pop = {c["names"]["en"]: c["population"] for c in cs}
+        for q in themes.population(english(w)):
+            ref = next(n for n in pop if n in q.text)
+            more = "more" in q.text
+            self.assertTrue(pop[q.answer] >= 1.25 * pop[ref] if more else pop[q.answer] <= 0.8 * pop[ref], q)
+            for wrong in q.wrong:
+                self.assertTrue(pop[wrong] <= 0.8 * pop[ref] if more else pop[wrong] >= 1.25 * pop[ref], q)
+
+
+class Banks(unittest.TestCase):
+    def test_thin_difficulties_borrow_questions_with_new_answers(self):
+        rows = [("t", 4, f"q{i}", f"a{i}", []) for i in range(30)] + [("t", 5, "q", "a0", [])]
+        out = generate.rebalance(rows)
+        self.assertGreaterEqual(len({r[3] for r in out if r[1] == 5}), rules.MIN_ANSWERS_PER_DIFFICULTY)
+        self.assertGreaterEqual(len({r[3] for r in out if r[1] == 4}), rules.MIN_ANSWERS_PER_DIFFICULTY)
+
+    def test_row_rules(self):
+        ok = ("tema", 2, "Q?", "Answer", ["x", "y", "z"])
+        self.assertEqual(rules.row_problems("en", ok, True), [])
+        cases = [
+            (("te'ma", 2, "Q", "A", ["x", "y", "z"]), "theme"),
+            (("t", 6, "Q", "A", ["x", "y", "z"]), "difficulty"),
+            (("t", 1, "Q;", "A", ["x", "y", "z"]), "';'"),
+            (("t", 1, "Q", "Côte d’Ivoire", ["Cote d'Ivoire", "y", "z"]), "equal to the answer"),
+            (("t", 1, "Q", "A", ["x", "X", "z"]), "not distinct"),
+            (("t", 1, "Q", "A", ["x", "y"]), "three"),
+        ]
+        for row, why in cases:
+            self.assertTrue(any(why in p for p in rules.row_problems("en", row, True)), (row, why))
+        self.assertTrue(rules.row_problems("ru", ("t", 1, "Q", "Paris", ["Рим", "Осло", "Мадрид"]), True))
+        self.assertEqual(rules.row_problems("ru", ("t", 1, "Q", ".ru", [".by", ".ua", ".kz"]), True), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
