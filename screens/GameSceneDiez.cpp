@@ -57,7 +57,7 @@ ButtonAnswer* answerButton(Element* parent, int index, std::function<void()> onC
   bar->raycastTarget = false;
   bar->setFillAmount(0);
   Label* pct = kit::label(pub, "Text", "", 30, Color::rgba(0x3D, 0x4A, 0x8A), TextAlign::Right);
-  pct->element()->stretch(0, -40, 0, 10);
+  pct->element()->stretch(0, -40, 110, 10);  // clear of the right/wrong mark
   ba->imagePublic = bar;
   return ba;
 }
