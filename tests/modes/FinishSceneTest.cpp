@@ -101,3 +101,10 @@ TEST(FinishScreen, NextStartsTheSameModeAgain) {
   EXPECT_EQ(GamePref::getNivell(), 1);
   EXPECT_EQ(CoinsHelper::getCoins(), 120);
 }
+
+TEST(FinishScreen, EnterPlaysAgainAtADesk) {
+  Finish f(3, 800);
+  f.driver->open("FinishScene");
+  f.driver->key(Key::Enter);
+  EXPECT_EQ(f.engine->currentScreen(), "GameSceneDuelo");
+}
