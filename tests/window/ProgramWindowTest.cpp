@@ -36,6 +36,10 @@ Outcome run(const TempDir& d, const std::string& prefix, const std::string& args
   return o;
 }
 
+// Runs that draw with GL (under Xvfb, or offscreen for headless pictures):
+// Mesa keeps allocations until exit that the leak check would report as ours.
+const std::string kGl = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0";
+
 std::string writeScript(const TempDir& d, const std::string& name, const std::string& text) {
   std::filesystem::path p = d.path() / name;
   std::ofstream(p) << text;
@@ -96,11 +100,10 @@ TEST(ProgramWindow, UnderXvfbTheMainScreenIsDrawnAndScriptsRunAsHeadless) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
     FAIL() << "xvfb-run is missing: scripts/setup.sh installs it (packages xvfb, xauth)";
   TempDir window, headless;
-  // Mesa keeps a few allocations until exit; the leak check is for our code.
-  Outcome w = run(window, "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24'",
+  Outcome w = run(window, kGl + " xvfb-run -a -s '-screen 0 1280x1024x24'",
                   "--script " + writeScript(window, "tour.txt", tour(window)));
   ASSERT_EQ(w.code, 0) << w.err;
-  Outcome h = run(headless, "", "--headless --script " + writeScript(headless, "tour.txt", tour(headless)));
+  Outcome h = run(headless, kGl, "--headless --script " + writeScript(headless, "tour.txt", tour(headless)));
   ASSERT_EQ(h.code, 0) << h.err;
   EXPECT_EQ(w.out, h.out);
   EXPECT_EQ(w.out.substr(0, 4), "250\n") << w.out;
@@ -124,7 +127,7 @@ TEST(ProgramWindow, UnderXvfbTheMainScreenIsDrawnAndScriptsRunAsHeadless) {
 TEST(ProgramWindow, HeadlessScreenshotsOfAnyScreen) {
   TempDir d;
   std::string file = (d.path() / "shots" / "duel.png").string();
-  Outcome o = run(d, "", "--headless --screen GameSceneDuelo --seconds 0.5 --screenshot " + file);
+  Outcome o = run(d, kGl, "--headless --screen GameSceneDuelo --seconds 0.5 --screenshot " + file);
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_NE(o.out.find("\xE2\x86\x90\n"), std::string::npos) << o.out;  // still tells the labels (the back arrow)
   Png png(file);
@@ -135,6 +138,13 @@ TEST(ProgramWindow, HeadlessScreenshotsOfAnyScreen) {
   EXPECT_EQ(names.code, 0);
   for (const char* s : {"MainScene\n", "FinishScene\n", "GameSceneReto\n"})
     EXPECT_NE(names.out.find(s), std::string::npos) << names.out;
+}
+
+TEST(ProgramWindow, TheSampleScriptPasses) {
+  TempDir d;
+  Outcome o = run(d, "", "--headless --script " + (testing_support::sourceDir() / "tests/scripts/modes.txt").string());
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.out, "250\n");
 }
 
 TEST(ProgramWindow, ScriptFailuresAreClear) {
@@ -162,7 +172,7 @@ TEST(ProgramWindow, ScriptFailuresAreClear) {
   // Nothing after a failed command runs.
   TempDir d;
   std::string shot = (d.path() / "never.png").string();
-  Outcome o = run(d, "", "--headless --script " + writeScript(d, "s.txt", "expect-screen X\nscreenshot " + shot + "\n"));
+  Outcome o = run(d, kGl, "--headless --script " + writeScript(d, "s.txt", "expect-screen X\nscreenshot " + shot + "\n"));
   EXPECT_EQ(o.code, 1);
   EXPECT_FALSE(std::filesystem::exists(shot));
   Outcome missing = run(d, "", "--headless --script " + (d.path() / "absent.txt").string());

@@ -42,7 +42,9 @@ int Picture::distinctColours() const {
 }
 
 WindowFixture::WindowFixture(bool sound) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // The dummy driver draws with SDL's software renderer: one renderer for
+  // every machine, and none of the GL driver's allocations that stay until exit.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
   sdl::SdlBackend::Options o;
   o.hidden = true;
   o.sound = sound;

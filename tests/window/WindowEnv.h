@@ -44,8 +44,7 @@ class Picture {
   platform::sdl::View view_;
 };
 
-// An engine with the SDL backend on the offscreen driver: a real renderer,
-// no display.
+// An engine with the SDL backend on a hidden window: a real renderer, no display.
 struct WindowFixture : testing_support::EngineFixture {
   explicit WindowFixture(bool sound = false);
   ~WindowFixture();
