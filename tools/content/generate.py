@@ -112,6 +112,8 @@ class Language:
         self.city_names = {}
         for city in facts.cities:
             name = city["names"].get(lang) or self._native_name(city)
+            name = over.get("cityNames", {}).get(lang, {}).get(city["names"].get("en"), name)
+            name = strip_parenthesis(name) if name else name
             if name and not (lang == "ru" and not rules.has_cyrillic(name)):
                 self.city_names[city["id"]] = name
 

@@ -152,6 +152,8 @@ const perCountry = new Map();
 const cityRows = [];
 for (const x of [...cities].sort((a, b) => b.population - a.population || a.cityId - b.cityId)) {
   if (!territoryNames.en[x.country]) continue;
+  // Districts counted as towns ("Sector 3" of Bucharest) are not cities to ask about.
+  if (/\d/.test(x.name) || /^(Sector|District|City of) /.test(x.name)) continue;
   const isCapital = capitalIds.has(x.cityId);
   const n = perCountry.get(x.country) || 0;
   if (!isCapital && (x.population < 200000 || n >= 8)) continue;

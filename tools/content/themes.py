@@ -1,6 +1,7 @@
 """The themes: each turns the facts of one language into questions."""
 import datetime
 import math
+import re
 import random
 from dataclasses import dataclass, field
 
@@ -306,9 +307,14 @@ def area(L):
     yield from comparisons(L, "area", "area", "larger_area", "smaller_area")
 
 
+# Boroughs, districts and islands that the catalogues count as places.
+NOT_A_CITY = re.compile(r"Township|Government|District|Island|Sector|Borough|Municipality|Gustavo Adolfo Madero")
+
+
 def cities(L):
     codes = set(sovereign(L))
-    named = [c for c in L.facts.cities if not c["capital"] and c["id"] in L.city_names and c["country"] in codes]
+    named = [c for c in L.facts.cities if not c["capital"] and c["id"] in L.city_names and c["country"] in codes
+             and not NOT_A_CITY.search(c["names"].get("en", ""))]
     # The biggest city of each country first, then the second ones, and so on,
     # so that every difficulty spans many countries.
     nth = {}
