@@ -73,9 +73,9 @@ TEST_P(QuestionSources, SingleAnswerBankKeepsTheRowRules) {
 
 TEST_P(QuestionSources, NoQuestionTwice) {
   for (std::string base : {std::string(GetParam()), std::string("SOLA_") + GetParam()}) {
-    std::set<std::pair<std::string, std::string>> seen;
+    std::set<std::string> seen;
     for (const auto& r : readSource(sourcesDir() / (base + ".tsv")))
-      EXPECT_TRUE(seen.insert({fold(r.pregunta), fold(r.solucio)}).second) << "twice: " << where(base, r);
+      EXPECT_TRUE(seen.insert(fold(r.pregunta)).second) << "twice: " << where(base, r);
   }
 }
 

@@ -212,7 +212,7 @@ def dedupe(rows):
     for r in rows:
         key = (normalise(r[2]), normalise(r[3]))
         if key in seen:
-            continue
+            continue  # the same fact reached twice (a city that is also a capital...)
         seen.add(key)
         out.append(r)
     return out

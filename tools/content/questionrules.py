@@ -90,7 +90,7 @@ def check_bank(lang, rows, standard):
         problems += row_problems(lang, r, standard)
     seen = set()
     for r in rows:
-        key = (normalise(r[2]), normalise(r[3]))
+        key = normalise(r[2])
         if key in seen:
             problems.append(f"duplicate question: {r[2]} -> {r[3]}")
         seen.add(key)

@@ -135,20 +135,27 @@ def continents(L):
     over = set(L.facts.overrides["transcontinental"])
     codes = [c for c in sovereign(L) if c not in over and L.facts.country_by_code[c]["continent"] in CONTINENT_NEAR]
     cont = {c: L.facts.country_by_code[c]["continent"] for c in codes}
+    # Each answer comes with the next two countries of its continent as
+    # references, one per sentence form, so that no question text repeats.
+    by_continent = {}
+    for c in sorted(codes, key=L.fame):
+        by_continent.setdefault(cont[c], []).append(c)
     for code in codes:
         rng = seeded(L, "continent", code)
         mine = cont[code]
-        same = [c for c in codes if cont[c] == mine and c != code]
-        refs = sorted(same, key=lambda c: L.fame(c))[:12]
-        rng.shuffle(refs)
+        same = by_continent[mine]
+        i = same.index(code)
         others = []
         for near in CONTINENT_NEAR[mine]:
             others += sorted((c for c in codes if cont[c] == near), key=lambda c: abs(L.fame(c) - L.fame(code)))[:8]
         others.sort(key=lambda c: abs(L.fame(c) - L.fame(code)))
-        for ref in refs[:2]:
+        for step, kind in ((1, "in_continent"), (2, "in_continent_2")):
+            ref = same[(i + step) % len(same)]
+            if ref == code:
+                continue
             wrong = pick_wrong(rng, L.country(code), [L.country(c) for c in others], window=8)
             yield Question("continents", L.difficulty(code, [60, 100, 140, 175]),
-                           L.text("in_continent", rng, continent=L.t["continents"][mine], ref=L.country(ref),
+                           L.text(kind, rng, continent=L.t["continents"][mine], ref=L.country(ref),
                                   ref_art=L.country_art(ref)),
                            L.country(code), wrong)
 
