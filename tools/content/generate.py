@@ -69,8 +69,10 @@ class Facts:
         by_gdp = sorted(sov, key=lambda c: -c["gdp"])
         pop_rank = {c["code"]: i for i, c in enumerate(by_pop)}
         gdp_rank = {c["code"]: i for i, c in enumerate(by_gdp)}
-        score = {c["code"]: (pop_rank[c["code"]] + 2 * gdp_rank[c["code"]]) / 3 for c in sov}
-        ordered = sorted(sov, key=lambda c: (score[c["code"]], c["code"]))
+        score = {c["code"]: (pop_rank[c["code"]] + 3 * gdp_rank[c["code"]]) / 4 for c in sov}
+        known = [k for k in self.overrides.get("wellKnown", []) if k in score]
+        rest = sorted((c for c in sov if c["code"] not in known), key=lambda c: (score[c["code"]], c["code"]))
+        ordered = [self.country_by_code[k] for k in known] + rest
         self.fame = {c["code"]: i for i, c in enumerate(ordered)}
         # Territories follow every sovereign state.
         for c in self.countries:
