@@ -197,13 +197,15 @@ def rebalance(rows):
         def answers(d):
             return {normalise(r[3]) for r in mine if r[1] == d}
 
-        moves = [(1, 2)] + [(d, d - 1) for d in (5, 4, 3, 2)]
+        # Repeated, so that a thin top band can draw through the one below it.
+        moves = ([(1, 2)] + [(d, d - 1) for d in (5, 4, 3, 2)]) * 4
         for target, source in moves:
             have = answers(target)
             for r in (mine if target < source else reversed(mine)):
                 if len(have) >= need:
                     break
-                if r[1] == source and normalise(r[3]) not in have and len(answers(source)) > need:
+                # Upward moves may thin the band below: the next pass refills it.
+                if r[1] == source and normalise(r[3]) not in have and (target > source or len(answers(source)) > need):
                     r[1] = target
                     have.add(normalise(r[3]))
     return [tuple(r) for r in rows]

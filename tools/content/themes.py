@@ -209,7 +209,7 @@ def currencies(L):
             if cur_of[c] != mine:
                 pool.append(names[cur_of[c]])
         wrong = pick_wrong(rng, names[mine], pool, exclude=avoid - {names[mine]})
-        d = L.difficulty(code, [35, 75, 115, 155])
+        d = L.difficulty(code, [52, 85, 120, 155])
         yield Question("currencies", d, L.text("currency_of", rng, country=L.country(code), country_art=L.country_art(code)),
                        cap(names[mine]), [cap(w) for w in wrong] if wrong else None, single=True)
         if len(users[mine]) == 1:
@@ -246,7 +246,7 @@ def languages(L):
         # Ones that are named alike but differ in a country are never offered.
         wrong = pick_wrong(rng, names[answer_code], pool, window=8,
                            exclude=[names[x] for x in spoken[code] if x in names])
-        yield Question("languages", L.difficulty(code, [30, 70, 110, 150]),
+        yield Question("languages", L.difficulty(code, [52, 90, 125, 160]),
                        L.text("language_of", rng, country=L.country(code), country_art=L.country_art(code)),
                        cap(names[answer_code]), [cap(w) for w in wrong] if wrong else None,
                        single=len(official[code]) == 1)
@@ -273,7 +273,7 @@ def country_codes(L, theme, field, cuts, of_kind, country_kind, slot):
 
 
 def domains(L):
-    yield from country_codes(L, "domains", "tld", [30, 70, 110, 150], "domain_of", "country_of_domain", "tld")
+    yield from country_codes(L, "domains", "tld", [52, 90, 125, 160], "domain_of", "country_of_domain", "tld")
 
 
 def calling_codes(L):
@@ -345,7 +345,7 @@ def cities(L):
         avoid = set(city["alsoIn"]) | same_name[key]
         pool = [L.country(c) for c in similar(L, city["country"], list(codes)) if c not in avoid]
         # As famous as its country, less so for the third or fifth city of it.
-        d = L.difficulty(city["country"], [20, 45, 75, 110]) + (0 if order[city["id"]] == 0 else 1 if order[city["id"]] < 3 else 2)
+        d = L.difficulty(city["country"], [40, 70, 100, 135]) + (0 if order[city["id"]] < 2 else 1 if order[city["id"]] < 4 else 2)
         d = min(5, d)
         yield Question("cities", d, L.text("country_of_city", rng, city=name), L.country(city["country"]),
                        pick_wrong(rng, L.country(city["country"]), pool), single=True)
@@ -416,7 +416,9 @@ def to_roman(n):
 
 
 def roman_difficulty(n):
-    return 1 if n <= 12 else 2 if n <= 40 else 3 if n <= 100 else 4 if n <= 1000 else 5
+    if n <= 25 or n in (50, 100, 500, 1000):
+        return 1
+    return 2 if n <= 40 else 3 if n <= 100 else 4 if n <= 1000 else 5
 
 
 def roman(L):
@@ -519,12 +521,12 @@ def calendar(L):
         yield q("month_after", 1, months[(i + 1) % 12], near, month_i=i)
         near = [months[(i + k) % 12] for k in (-2, 1, -3, 2, -4)]
         yield q("month_before", 1, months[(i - 1) % 12], near, month_i=i)
-        yield q("month_number", 2 if i > 2 else 1, months[i],
+        yield q("month_number", 1, months[i],
                 [months[(i + k) % 12] for k in (1, -1, 2, -2, 3)], n=i + 1)
         for k in range(2, 12):
             target = months[(i + k) % 12]
             near = [months[(i + k + s) % 12] for s in (1, -1, 2, -2)]
-            yield q("month_plus", 2 if k <= 3 else 3 if k <= 6 else 4, target, near,
+            yield q("month_plus", 1 if k == 2 else 2 if k <= 3 else 3 if k <= 6 else 4, target, near,
                     month_i=i, k=plural(L.lang, k, t["counts"]["month"]).format(n=k))
         if DAYS_IN_MONTH[i]:
             dm = DAYS_IN_MONTH[i]
