@@ -67,20 +67,35 @@ struct Mesh {
 // A rectangle with rounded corners cut from a disc texture: a 4 x 4 grid whose
 // corner cells show the disc's quarters and whose edge cells stretch the
 // disc's middle row or column, which keeps the edges anti-aliased too.
-void nineSlice(Mesh& m, const SDL_FRect& r, float radius, const Shade& shade) {
-  float xs[4] = {r.x, r.x + radius, r.x + r.w - radius, r.x + r.w};
-  float ys[4] = {r.y, r.y + radius, r.y + r.h - radius, r.y + r.h};
-  float ts[4] = {0, 0.5f, 0.5f, 1};
-  int base = static_cast<int>(m.v.size());
-  for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < 4; ++col) {
-      float u = r.w > 0 ? (xs[col] - r.x) / r.w : 0, v = r.h > 0 ? (ys[row] - r.y) / r.h : 0;
-      m.add(xs[col], ys[row], toSdl(shade.at(u, v)), ts[col], ts[row]);
+void nineSlice(Mesh& m, const SDL_FRect& r, float radius, int discRadius, const Shade& shade) {
+  // The middle cells sample half a texel around the disc's centre, not a
+  // single point: SDL's software renderer draws a triangle whose texture
+  // area is empty as plain colour. A middle row or column with no size is
+  // left out (pills, discs), so no two cells meet along a needless seam.
+  float e = 0.25f / std::max(discRadius, 1);
+  auto lines = [&](float start, float length, std::vector<float>& pos, std::vector<float>& tex) {
+    if (length - 2 * radius < 0.5f) {
+      pos = {start, start + length};  // the disc spans the whole length
+      tex = {0, 1};
+    } else {
+      pos = {start, start + radius, start + length - radius, start + length};
+      tex = {0, 0.5f - e, 0.5f + e, 1};
     }
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) {
-      int a = base + row * 4 + col;
-      m.quad(a, a + 1, a + 5, a + 4);
+  };
+  std::vector<float> xs, us, ys, vs;
+  lines(r.x, r.w, xs, us);
+  lines(r.y, r.h, ys, vs);
+  int cols = static_cast<int>(xs.size());
+  int base = static_cast<int>(m.v.size());
+  for (size_t row = 0; row < ys.size(); ++row)
+    for (size_t col = 0; col < xs.size(); ++col) {
+      float u = r.w > 0 ? (xs[col] - r.x) / r.w : 0, v = r.h > 0 ? (ys[row] - r.y) / r.h : 0;
+      m.add(xs[col], ys[row], toSdl(shade.at(u, v)), us[col], vs[row]);
+    }
+  for (int row = 0; row + 1 < static_cast<int>(ys.size()); ++row)
+    for (int col = 0; col + 1 < cols; ++col) {
+      int a = base + row * cols + col;
+      m.quad(a, a + 1, a + cols + 1, a + cols);
     }
 }
 
@@ -249,7 +264,7 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
         SDL_Rect cut{static_cast<int>(std::floor(r.x + u0 * r.w)), static_cast<int>(std::floor(r.y + v0 * r.h)),
                      static_cast<int>(std::ceil((u1 - u0) * r.w)), static_cast<int>(std::ceil((v1 - v0) * r.h))};
         if (partial) setClip(&cut);
-        nineSlice(m, r, radius, shade);
+        nineSlice(m, r, radius, radiusPx, shade);
         m.draw(renderer_, textures_.disc(radiusPx, 0, frame_));
         if (partial) setClip(nullptr);
       }
@@ -263,7 +278,7 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
     Mesh m;
     if (radiusPx > width + 1) {
       // A ring cut from a disc with a hole, rounded like the panel.
-      nineSlice(m, r, radius, Shade{oc});
+      nineSlice(m, r, radius, radiusPx, Shade{oc});
       m.draw(renderer_, textures_.disc(radiusPx, std::max(0, radiusPx - static_cast<int>(std::lround(width))), frame_));
     } else {
       // Square corners: four bars.

@@ -47,6 +47,10 @@ TEST(Drawing, PanelsGradientsAlphaAndOrder) {
     Image* ring = box(c, "Outlined", 800, 1600, 200, 200, colors::clear);
     ring->outlineWidth = 20;
     ring->outlineColor = kBlue;
+    Image* roundRing = box(c, "RoundOutlined", 300, 1600, 300, 200, colors::clear);
+    roundRing->cornerRadius = 60;
+    roundRing->outlineWidth = 20;
+    roundRing->outlineColor = kBlue;
   });
   f.driver->open("T");
   auto pic = f.capture();
@@ -70,6 +74,11 @@ TEST(Drawing, PanelsGradientsAlphaAndOrder) {
       {"inactive panel is not drawn", 850, 1200, Rgb::of(kBack)},
       {"outline", 800, 1508, Rgb::of(kBlue)},
       {"inside the outline shows through", 800, 1600, Rgb::of(kBack)},
+      {"rounded outline, top edge", 300, 1508, Rgb::of(kBlue)},
+      {"rounded outline, left edge", 158, 1600, Rgb::of(kBlue)},
+      {"rounded outline stays hollow", 300, 1600, Rgb::of(kBack)},
+      {"rounded outline, beside the edge", 300, 1540, Rgb::of(kBack)},
+      {"rounded outline, outside the corner", 155, 1505, Rgb::of(kBack)},
   };
   for (const Case& c : cases) EXPECT_TRUE(pic->at(c.x, c.y).near(c.want, 10)) << c.what << ": " << pic->at(c.x, c.y);
 }

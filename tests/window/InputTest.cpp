@@ -191,3 +191,22 @@ TEST(Input, ScreenWakeSwitchesTheScreenSaver) {
   EXPECT_EQ(f.sdl->sleepTimeout(), 1);
   EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
+
+TEST(Input, ToastIsDrawnOverTheScreenAndGoes) {
+  WindowFixture f;
+  registerScreens(*f.engine);
+  f.driver->open("MainScene");
+  Component* owner = f.engine->find("Canvas")->components().front().get();
+  Util::showToast(owner, "+ 20", 1.5);
+  f.driver->frames(1);
+  Element* toast = f.engine->find("CanvasToast/Toast");
+  ASSERT_NE(toast, nullptr);
+  RectF r = toast->worldRect();
+  auto pic = f.capture();
+  Rgb panel = pic->at(r.x + 30, r.y + r.h / 2);
+  EXPECT_TRUE(panel.near({16, 18, 36}, 16)) << panel;  // the toast's own dark panel
+  EXPECT_GT(pic->count(r, {255, 255, 255}, 30), 100);  // its text
+  f.driver->seconds(1.6);
+  EXPECT_EQ(f.engine->find("CanvasToast/Toast"), nullptr);
+  EXPECT_FALSE(f.capture()->at(r.x + 30, r.y + r.h / 2).near(panel, 4));
+}
