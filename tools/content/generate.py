@@ -60,6 +60,10 @@ class Facts:
         self.elements = load_elements(folder)
         self.city_by_id = {c["id"]: c for c in self.cities}
         self.country_by_code = {c["code"]: c for c in self.countries}
+        for code, currencies in self.overrides.get("currencies", {}).items():
+            self.country_by_code[code]["currencies"] = list(currencies)
+        # A name with years in it is a currency that is no longer used.
+        self.currencies = {k: v for k, v in self.currencies.items() if not any(ch.isdigit() for ch in v.get("en", ""))}
         self._rank_countries()
 
     def _rank_countries(self):

@@ -165,8 +165,10 @@ for (const x of [...cities].sort((a, b) => b.population - a.population || a.city
 cityRows.sort((a, b) => b.population - a.population || a.id - b.id);
 
 // Currencies and languages that the country table uses, with their names.
+const overrides = JSON.parse(fs.readFileSync(path.join(outDir, 'overrides.json'), 'utf8'));
 const currencyRows = {};
-for (const code of new Set(countryRows.flatMap((c) => c.currencies))) {
+const wantedCurrencies = countryRows.flatMap((c) => c.currencies).concat(Object.values(overrides.currencies || {}).flat());
+for (const code of new Set(wantedCurrencies)) {
   const names = {};
   for (const l of LANGS) {
     const e = currencyNames[l][code];

@@ -160,6 +160,16 @@ def continents(L):
                            L.country(code), wrong)
 
 
+def extra_borders(L, code):
+    out = set()
+    for a, b in L.facts.overrides.get("extraBorders", []):
+        if code == a:
+            out.add(b)
+        elif code == b:
+            out.add(a)
+    return out
+
+
 def neighbours(L):
     codes = sovereign(L)
     for code in codes:
@@ -168,7 +178,8 @@ def neighbours(L):
         if not borders:
             continue
         rng = seeded(L, "borders", code)
-        strangers = [c for c in similar(L, code, codes) if c not in me["borders"]]
+        touching = set(me["borders"]) | extra_borders(L, code)
+        strangers = [c for c in similar(L, code, codes) if c not in touching]
         answer = L.country(rng.choice(sorted(borders, key=L.fame)[:3]))
         wrong = pick_wrong(rng, answer, [L.country(c) for c in strangers])
         d = L.difficulty(code, [30, 70, 110, 150])
