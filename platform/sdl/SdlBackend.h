@@ -37,7 +37,8 @@ class SdlBackend : public Backend {
   // Creates the window and renderer; false (with a message) when that fails.
   bool open(std::string& error);
 
-  bool hasWindow() const override { return window_ != nullptr; }
+  // A window the player sees (the hidden one for pictures does not count).
+  bool hasWindow() const override { return window_ != nullptr && !options_.hidden; }
   void pollEvents(Engine& engine) override;
   void draw(Engine& engine) override;
   void setSleepTimeout(int seconds) override;

@@ -1,3 +1,4 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "platform/Camera.h"
@@ -201,4 +202,20 @@ TEST(Drawing, NothingIsRedrawnWhileThePictureStaysTheSame) {
   moving->element()->anchoredPosition.x += 10;
   f.driver->frames(3);
   EXPECT_EQ(f.sdl->framesDrawn(), drawn + 2);
+}
+
+TEST(Drawing, PngPicturesAreDrawn) {
+  WindowFixture f;
+  // A 2 x 1 picture: red on the left, blue on the right.
+  std::filesystem::path file = f.temp->path() / "two.png";
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  static_cast<uint32_t*>(s->pixels)[0] = 0xFFDC2828;
+  static_cast<uint32_t*>(s->pixels)[1] = 0xFF283CE6;
+  ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+  SDL_FreeSurface(s);
+  f.engine->registerScreen("T", [&](Element& root) { box(plainCanvas(root), "Pic", 540, 960, 400, 200, colors::white)->sprite = file.string(); });
+  f.driver->open("T");
+  auto pic = f.capture();
+  EXPECT_TRUE(pic->at(400, 960).near(Rgb::of(kRed), 10)) << pic->at(400, 960);
+  EXPECT_TRUE(pic->at(680, 960).near(Rgb::of(kBlue), 10)) << pic->at(680, 960);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Button.h"
+#include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/InputField.h"
 #include "platform/Label.h"
@@ -209,4 +210,41 @@ TEST(Input, ToastIsDrawnOverTheScreenAndGoes) {
   f.driver->seconds(1.6);
   EXPECT_EQ(f.engine->find("CanvasToast/Toast"), nullptr);
   EXPECT_FALSE(f.capture()->at(r.x + 30, r.y + r.h / 2).near(panel, 4));
+}
+
+TEST(Input, PointerLandsRightInAResizedWindow) {
+  WindowFixture f;
+  ButtonScreen s;
+  build(f, s);
+  // Wider than the picture: bars left and right, the picture centred.
+  SDL_SetWindowSize(f.sdl->window(), 800, 960);
+  f.driver->frames(1);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(f.sdl->renderer(), &w, &h);
+  ASSERT_EQ(w, 800) << "the window did not resize";
+  EXPECT_FLOAT_EQ(f.sdl->view().offsetX, 130);
+  Vec2 ref = f.sdl->windowToReference(130 + 270, 250);
+  EXPECT_NEAR(ref.x, 540, 0.5);
+  EXPECT_NEAR(ref.y, 500, 0.5);
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEBUTTONDOWN;
+  ev.button.button = SDL_BUTTON_LEFT;
+  ev.button.x = 130 + 270;
+  ev.button.y = 250;
+  SDL_PushEvent(&ev);
+  ev.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&ev);
+  f.driver->frames(1);
+  EXPECT_EQ(s.clicks, 1);
+  // The same point of the window, now over the left bar, hits nothing.
+  ev.button.x = 100;
+  ev.type = SDL_MOUSEBUTTONDOWN;
+  SDL_PushEvent(&ev);
+  ev.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&ev);
+  f.driver->frames(1);
+  EXPECT_EQ(s.clicks, 1);
+  auto pic = f.capture();
+  EXPECT_EQ(pic->width(), 800);
+  EXPECT_TRUE(pic->pixel(60, 480).near(Rgb::of(Camera().background), 2)) << pic->pixel(60, 480);
 }
