@@ -90,7 +90,11 @@ def plural(lang, n, forms):
 
 def lower_noun(L, s):
     """A common noun inside a sentence (German keeps its capital)."""
-    return s if L.lang == "de" else s[:1].lower() + s[1:]
+    if L.lang == "de":
+        return s
+    if s.startswith("IJ"):  # the Dutch digraph lowers as one letter
+        return "ij" + s[2:]
+    return s[:1].lower() + s[1:]
 
 
 def cap(s):
@@ -193,20 +197,11 @@ def neighbours(L):
                            answer, wrong)
 
 
-def currency_users(L):
-    users = {}
-    for c in L.facts.countries:
-        for cur in c["currencies"]:
-            users.setdefault(cur, set()).add(c["code"])
-    return users
-
-
 CFA = {"XOF", "XAF"}
 
 
 def currencies(L):
     names = {k: v[L.lang] for k, v in L.facts.currencies.items() if L.lang in v}
-    users = currency_users(L)
     codes = [c for c in sovereign(L) if len(L.facts.country_by_code[c]["currencies"]) == 1
              and L.facts.country_by_code[c]["currencies"][0] in names]
     cur_of = {c: L.facts.country_by_code[c]["currencies"][0] for c in codes}
@@ -223,10 +218,6 @@ def currencies(L):
         d = L.difficulty(code, [52, 85, 120, 155])
         yield Question("currencies", d, L.text("currency_of", rng, country=L.country(code), country_art=L.country_art(code)),
                        cap(names[mine]), [cap(w) for w in wrong] if wrong else None, single=True)
-        if len(users[mine]) == 1:
-            wrong = pick_wrong(rng, L.country(code), [L.country(c) for c in similar(L, code, codes)])
-            yield Question("currencies", min(5, d + 1), L.text("country_of_currency", rng, currency=lower_noun(L, names[mine]), Currency=cap(names[mine])),
-                           L.country(code), wrong, single=True)
 
 
 # Regional and sign languages that read oddly as "the" language of a country.
