@@ -123,6 +123,14 @@ TEST_P(ShippedBanks, TheOtherModesDrawTheirQuestions) {
   }
 }
 
+// The package carries all eighteen archives.
+TEST(ShippedArchives, AllTogetherStayUnderTenMegabytes) {
+  uintmax_t total = 0;
+  for (const char* lang : kLangs)
+    for (std::string prefix : {"", "SOLA_"}) total += fs::file_size(testing_support::assetsDir() / (prefix + upper(lang) + ".zip"));
+  EXPECT_LT(total, 10u * 1024 * 1024);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedBanks, ::testing::ValuesIn(kLangs),
                          [](const auto& info) { return std::string(info.param); });
 

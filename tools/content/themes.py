@@ -557,7 +557,8 @@ def calendar(L):
             a = datetime.date(year, rng.randint(1, 6), rng.randint(1, 28))
             b = datetime.date(year, rng.randint(a.month + 1, 12), rng.randint(1, 28))
             n = (b - a).days
-            near = [str(n + s) for s in (1, -1, 2, -2, 30, -30)]
+            # Not one day off: some people count both ends.
+            near = [str(n + s) for s in (2, -2, 7, -7, 30, -30)]
             yield q("days_between", 5, str(n), near, single=False,
                     start=date(a), end=date(b))
 
