@@ -62,6 +62,11 @@ class Facts:
         self.country_by_code = {c["code"]: c for c in self.countries}
         for code, currencies in self.overrides.get("currencies", {}).items():
             self.country_by_code[code]["currencies"] = list(currencies)
+        for code, official in self.overrides.get("officialLanguages", {}).items():
+            self.country_by_code[code]["official"] = list(official)
+        for code, spoken in self.overrides.get("alsoSpoken", {}).items():
+            c = self.country_by_code[code]
+            c["spoken"] = sorted(set(c["spoken"]) | set(spoken))
         # A name with years in it is a currency that is no longer used.
         self.currencies = {k: v for k, v in self.currencies.items() if not any(ch.isdigit() for ch in v.get("en", ""))}
         self._rank_countries()

@@ -221,7 +221,9 @@ def currencies(L):
 
 
 # Regional and sign languages that read oddly as "the" language of a country.
-LANGUAGE_SKIP = {"gsw", "sgn", "zxx", "und", "mul"}
+LANGUAGE_SKIP = {"gsw", "sgn", "zxx", "und", "mul", "nn", "tzm", "zgh", "shi", "rif", "kab"}
+# Norwegian is asked as one language.
+LANGUAGE_ALIAS = {"nb": "no"}
 
 
 MAJOR_LANGUAGES = ["en", "fr", "es", "pt", "ar", "ru", "de", "it", "zh", "hi", "ja", "tr", "sw", "nl", "fa", "pl"]
@@ -230,10 +232,16 @@ MAJOR_LANGUAGES = ["en", "fr", "es", "pt", "ar", "ru", "de", "it", "zh", "hi", "
 def languages(L):
     names = {k: v[L.lang] for k, v in L.facts.languages.items() if L.lang in v and k not in LANGUAGE_SKIP}
     codes = sovereign(L)
-    official = {c: [x for x in L.facts.country_by_code[c]["official"] if x in names] for c in codes}
-    spoken = {c: set(L.facts.country_by_code[c]["spoken"]) | set(L.facts.country_by_code[c]["official"]) for c in codes}
+    skip = set(L.facts.overrides.get("noLanguageQuestion", []))
+
+    def alias(xs):
+        return sorted({LANGUAGE_ALIAS.get(x, x) for x in xs})
+
+    official = {c: [x for x in alias(L.facts.country_by_code[c]["official"]) if x in names] for c in codes}
+    spoken = {c: set(alias(L.facts.country_by_code[c]["spoken"] + L.facts.country_by_code[c]["official"]))
+              | set(L.facts.country_by_code[c]["spoken"]) for c in codes}
     for code in codes:
-        if not official[code]:
+        if not official[code] or code in skip:
             continue
         rng = seeded(L, "language", code)
         answer_code = official[code][0] if len(official[code]) == 1 else rng.choice(official[code])
