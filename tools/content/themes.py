@@ -325,7 +325,7 @@ def area(L):
 
 
 # Boroughs, districts and islands that the catalogues count as places.
-NOT_A_CITY = re.compile(r"Township|Government|District|Island|Sector|Borough|Municipality|Gustavo Adolfo Madero")
+NOT_A_CITY = re.compile(r"Township|Government|District|Island|Sector|Borough|Municipality|^City of |Gustavo Adolfo Madero")
 
 
 def cities(L):
