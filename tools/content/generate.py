@@ -189,7 +189,7 @@ def build(lang, facts, templates):
         if q.standard:
             standard.append(row)
         if q.single:
-            single.append((theme, q.difficulty, q.text, q.answer, []))
+            single.append((theme, q.difficulty, q.single_text or q.text, q.answer, []))
     return rebalance(dedupe(standard)), dedupe(single)
 
 

@@ -17,6 +17,8 @@ class Question:
     wrong: list = field(default_factory=list)
     standard: bool = True
     single: bool = False
+    # The sentence for the single-answer bank, where no options are shown.
+    single_text: str = None
 
 
 def seeded(L, *key):
@@ -256,10 +258,11 @@ def languages(L):
         # Ones that are named alike but differ in a country are never offered.
         wrong = pick_wrong(rng, names[answer_code], pool, window=8,
                            exclude=[names[x] for x in spoken[code] if x in names])
-        yield Question("languages", L.difficulty(code, [52, 90, 125, 160]),
-                       L.text("language_of", rng, country=L.country(code), country_art=L.country_art(code)),
-                       cap(names[answer_code]), [cap(w) for w in wrong] if wrong else None,
-                       single=len(official[code]) == 1)
+        only = len(official[code]) == 1
+        slots = dict(country=L.country(code), country_art=L.country_art(code))
+        yield Question("languages", L.difficulty(code, [52, 90, 125, 160]), L.text("language_of", rng, **slots),
+                       cap(names[answer_code]), [cap(w) for w in wrong] if wrong else None, single=only,
+                       single_text=L.text("language_single", rng, **slots) if only else None)
 
 
 def country_codes(L, theme, field, cuts, of_kind, country_kind, slot):
