@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "platform/Text.h"
 #include "platform/Zip.h"
@@ -71,7 +72,14 @@ TEST_P(ShippedBanks, EveryRowDeciphersAndKeepsTheRules) {
     const std::string name = standard ? base : "SOLA_" + base;
     auto rows = readArchive(testing_support::assetsDir() / (name + ".zip"), dir.path(), name);
     auto source = readSource(fs::path(VORLA_TEST_BINARY_DIR) / "question-sources" / (name + ".tsv"));
+    // The archive holds exactly the checked sources, so every rule on the
+    // sources (bands, counts, no repeats) holds for what ships.
+    auto key = [](const Row& r) { return std::make_tuple(r.tema, r.dificultat, r.pregunta, r.solucio, r.wrong); };
+    std::multiset<decltype(key(rows.front()))> inArchive, inSource;
+    for (const auto& r : rows) inArchive.insert(key(r));
+    for (const auto& r : source) inSource.insert(key(r));
     EXPECT_EQ(rows.size(), source.size()) << name;
+    EXPECT_TRUE(inArchive == inSource) << name << " differs from its source";
     std::vector<std::string> problems;
     for (const auto& r : rows) {
       auto p = rowProblems(name, r, standard, base == "RU");
