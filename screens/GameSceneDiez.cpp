@@ -143,9 +143,11 @@ void buildGameSceneDiez(Element& root) {
   game->buttonAnswer4 = answers[3];
 
   // The three helps, 20 coins each.
-  helpButton(c, "ButtonHelp50", "ayuda_50", -330, [game] { game->buttonClickHelp50(); });
-  helpButton(c, "ButtonPublico", "ayuda_publico", 0, [game] { game->buttonClickPublico(); });
-  helpButton(c, "ButtonNewPregunta", "ayuda_nueva_pregunta", 330, [game] { game->buttonClickNewPregunta(); });
+  // At a desk F1, F2 and F3 ask for them, left to right.
+  kit::bindKey(c, Key::F1, helpButton(c, "ButtonHelp50", "ayuda_50", -330, [game] { game->buttonClickHelp50(); }));
+  kit::bindKey(c, Key::F2, helpButton(c, "ButtonPublico", "ayuda_publico", 0, [game] { game->buttonClickPublico(); }));
+  kit::bindKey(c, Key::F3, helpButton(c, "ButtonNewPregunta", "ayuda_nueva_pregunta", 330,
+                                      [game] { game->buttonClickNewPregunta(); }));
   game->textCoinsAjuda = nullptr;
 
   // The points of the last answer, rising to the score.

@@ -225,3 +225,25 @@ TEST(TenQuestionGame, QuestionsThatCannotLoadAreToldNotCrashed) {
   g.driver->key(Key::Escape);
   EXPECT_EQ(g.engine->currentScreen(), "MainScene");
 }
+
+TEST(TenQuestionGame, PlayableFromTheKeyboard) {
+  TenQuestions g;
+  GamePref::saveGameMode(2);
+  CanvasSelectTema::tema = "historia";
+  CoinsHelper::saveCoins(100);
+  g.driver->open("GameSceneDiez");
+  g.driver->key(Key::F1);  // 50:50
+  EXPECT_EQ(g.openAnswers(), 2);
+  g.driver->seconds(1.6);
+  g.driver->key(Key::F2);  // the audience
+  EXPECT_FALSE(g.driver->text("Canvas/ButtonAnswer1/Public").empty());
+  g.driver->seconds(1.6);
+  std::string before = DataBaseAccess::getPreguntaActual();
+  g.driver->key(Key::F3);  // a new question
+  EXPECT_NE(DataBaseAccess::getPreguntaActual(), before);
+  EXPECT_EQ(CoinsHelper::getCoins(), 40);
+  int c = g.correct();
+  g.driver->key(static_cast<Key>(static_cast<int>(Key::Digit1) + c));
+  g.driver->seconds(1.55);
+  EXPECT_EQ(g.button(c)->look(), ButtonAnswer::Look::Correct);
+}
