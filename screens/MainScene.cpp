@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "screens/Kit.h"
 #include "screens/ScreenBuilders.h"
+#include "screens/ScreenParts.h"
 #include "shell/App.h"
 #include "shell/BackButton.h"
 #include "services/PlayGames.h"
@@ -55,17 +56,7 @@ void buildMainScene(Element& root) {
   c->addChild("Flag")->anchor(0, 0, 230, 90, 110, 110);
   kit::soundButton(c)->element()->anchor(0, 0, 370, 90, 110, 110);
 
-  Element* coins = kit::panel(c, "Coins", kit::palette::panel, 45);
-  coins->anchor(1, 0, -190, 90, 300, 90);
-  coins->getComponent<Image>()->outlineWidth = 3;
-  coins->getComponent<Image>()->outlineColor = kit::palette::accent.withAlpha(0.55f);
-  Element* icon = coins->addChild("CoinIcon");
-  icon->anchor(0, 0.5f, 50, 0, 68, 68);
-  icon->addComponent<Image>(kit::palette::accent, "coin.svg")->raycastTarget = false;
-  Label* coinText = kit::label(coins, "TextCoins", "0", 52, kit::palette::text, TextAlign::Right);
-  coinText->element()->stretch(96, 0, 32, 0);
-  coinText->bold = true;
-  c->addComponent<CoinsHelper>()->TextCoins = coinText;
+  coinCounter(c);
 
   // The game's mark and title.
   Element* logo = c->addChild("Logo");

@@ -24,13 +24,15 @@ void QuestionClock::update() {
 
 platform::Element* coinCounter(platform::Element* c) {
   using namespace platform;
-  Element* coins = kit::panel(c, "Coins", kit::palette::panel, 40);
+  Element* coins = kit::panel(c, "Coins", kit::palette::panel, 45);
   coins->anchor(1, 0, -190, 90, 300, 90);
+  coins->getComponent<Image>()->outlineWidth = 3;
+  coins->getComponent<Image>()->outlineColor = kit::palette::accent.withAlpha(0.55f);
   Element* icon = coins->addChild("CoinIcon");
-  icon->anchor(0, 0.5f, 50, 0, 64, 64);
+  icon->anchor(0, 0.5f, 50, 0, 68, 68);
   icon->addComponent<Image>(kit::palette::accent, "coin.svg")->raycastTarget = false;
   Label* coinText = kit::label(coins, "TextCoins", "0", 52, kit::palette::text, TextAlign::Right);
-  coinText->element()->stretch(96, 0, 28, 0);
+  coinText->element()->stretch(96, 0, 32, 0);
   coinText->bold = true;
   c->addComponent<CoinsHelper>()->TextCoins = coinText;
   return icon;
