@@ -26,7 +26,7 @@ bool Audio::open() {
   want.format = AUDIO_S16SYS;
   want.channels = 2;
   want.samples = 1024;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &deviceFormat_, 0);
   if (!device_) {
     Log::info(std::string("No sound device: ") + SDL_GetError());
     return false;
@@ -37,7 +37,7 @@ bool Audio::open() {
 
 size_t Audio::queuedFrames() const {
   if (!device_) return 0;
-  return SDL_GetQueuedAudioSize(device_) / (sizeof(int16_t) * spec_.channels);
+  return SDL_GetQueuedAudioSize(device_) / (sizeof(int16_t) * deviceFormat_.channels);
 }
 
 const std::vector<int16_t>* Audio::load(const std::string& clip) {
@@ -46,17 +46,17 @@ const std::vector<int16_t>* Audio::load(const std::string& clip) {
   std::filesystem::path p(clip);
   if (p.extension().empty()) p += ".wav";
   if (p.is_relative()) p = dir_ / p;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(p.string().c_str(), &spec, &buf, &len)) {
+  if (!SDL_LoadWAV(p.string().c_str(), &wav, &buf, &len)) {
     Log::warning("Cannot load sound \"" + clip + "\": " + SDL_GetError());
     missing_.insert(clip);
     return nullptr;
   }
   SDL_AudioCVT cvt;
   std::vector<int16_t> pcm;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec_.channels, spec_.freq) >= 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, deviceFormat_.channels, deviceFormat_.freq) >= 0) {
     std::vector<Uint8> work(static_cast<size_t>(len) * std::max(cvt.len_mult, 1));
     std::memcpy(work.data(), buf, len);
     cvt.buf = work.data();

@@ -26,13 +26,13 @@ class Audio {
   void play(const std::string& clip, float volume);
   // Samples (frames) still waiting to be played.
   size_t queuedFrames() const;
-  int sampleRate() const { return spec_.freq; }
+  int sampleRate() const { return deviceFormat_.freq; }
 
  private:
   const std::vector<int16_t>* load(const std::string& clip);
   std::filesystem::path dir_;
   SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec spec_{};
+  SDL_AudioSpec deviceFormat_{};
   bool tried_ = false;
   bool subsystem_ = false;
   std::map<std::string, std::vector<int16_t>> clips_;  // in the device's format
