@@ -11,6 +11,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core
   libcurl4-openssl-dev libespeak-ng-dev libcpp-httplib-dev
   xvfb xauth xdg-utils openssl
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0  # GL under Xvfb and for offscreen pictures
 )
 
 missing=()
