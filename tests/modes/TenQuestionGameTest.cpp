@@ -24,6 +24,13 @@ struct TenQuestions : banks::Game {
     registerScreens(*engine);
     LocalGameServices::instance().authenticate(nullptr);
   }
+  // The game screen of a "historia" game at level 1, with coins to spend.
+  void openQuestion(int coins = 100) {
+    GamePref::saveGameMode(2);
+    CanvasSelectTema::tema = "historia";
+    CoinsHelper::saveCoins(coins);
+    driver->open("GameSceneDiez");
+  }
   int correct() { return std::stoi(banks::fields(DataBaseAccess::getPreguntaActual()).back()); }
   std::string answerPath(int i) { return "Canvas/ButtonAnswer" + std::to_string(i + 1); }
   ButtonAnswer* button(int i) { return driver->require(answerPath(i)).getComponent<ButtonAnswer>(); }
@@ -192,10 +199,7 @@ TEST(TenQuestionGame, AudienceSharesAddUpAndFavourTheRightAnswerEarly) {
 
 TEST(TenQuestionGame, OneFinishPerQuestionAndNoPaidQuestionDuringTheReveal) {
   TenQuestions g;
-  GamePref::saveGameMode(2);
-  CanvasSelectTema::tema = "historia";
-  CoinsHelper::saveCoins(100);
-  g.driver->open("GameSceneDiez");
+  g.openQuestion();
   int c = g.correct();
   g.driver->click(g.answerPath(c));
   g.engine->find("Canvas")->getComponent<CanvasGame>()->finish();  // a time-out arriving late
@@ -228,10 +232,7 @@ TEST(TenQuestionGame, QuestionsThatCannotLoadAreToldNotCrashed) {
 
 TEST(TenQuestionGame, PlayableFromTheKeyboard) {
   TenQuestions g;
-  GamePref::saveGameMode(2);
-  CanvasSelectTema::tema = "historia";
-  CoinsHelper::saveCoins(100);
-  g.driver->open("GameSceneDiez");
+  g.openQuestion();
   g.driver->key(Key::F1);  // 50:50
   EXPECT_EQ(g.openAnswers(), 2);
   g.driver->seconds(1.6);
