@@ -39,9 +39,11 @@ int Timer::getSecondsPlayed() {
 void Timer::refresh() {
   if (isUPDateTExtOrImage) {
     if (textTime) {
+      // At least two digits, the sign not counted: "09", "199", "-01".
+      int v = static_cast<int>(seconds);
       char buf[16];
-      std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(seconds));
-      textTime->setText(seconds < 0 && seconds > -10 ? "-0" + std::to_string(-static_cast<int>(seconds)) : buf);
+      std::snprintf(buf, sizeof buf, "%0*d", v < 0 ? 3 : 2, v);
+      textTime->setText(buf);
     }
     if (timeBar) {
       timeBar->element()->setActive(true);

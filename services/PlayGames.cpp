@@ -39,12 +39,16 @@ void describe(LocalGameServices& local) {
 platform::PreferenceStore& prefs() { return platform::Engine::current().prefs(); }
 }  // namespace
 
-GameServicesClient& PlayGames::client() {
-  if (client_) return *client_;
-  LocalGameServices& local = LocalGameServices::instance();
-  describe(local);
-  return local;
+GameServicesClient& PlayGames::client() { return client_ ? *client_ : LocalGameServices::instance(); }
+
+namespace {
+// Before the local client draws one of its screens: names in the current language.
+GameServicesClient& screensClient() {
+  GameServicesClient& c = PlayGames::client();
+  if (auto* local = dynamic_cast<LocalGameServices*>(&c)) describe(*local);
+  return c;
 }
+}  // namespace
 
 void PlayGames::reportScore(int points, const std::string& id) {
   client().reportScore(static_cast<int64_t>(points), platform::text::trim(id), nullptr);
@@ -55,7 +59,7 @@ void PlayGames::unlockArchievement(const std::string& id) {
 }
 
 void PlayGames::showLeaderBoard(const std::string& id) {
-  if (client().isAuthenticated()) client().showLeaderboard(platform::text::trim(id));
+  if (client().isAuthenticated()) screensClient().showLeaderboard(platform::text::trim(id));
   else InicioSesionGooglePlayStatic();
 }
 
@@ -95,14 +99,14 @@ void PlayGames::showLeaderBoardGameMode() {
 void PlayGames::showLeaderBoardStatic() {
   bool signedIn = client().isAuthenticated();
   platform::Log::info(signedIn ? "True" : "False");
-  if (signedIn) client().showLeaderboards();
+  if (signedIn) screensClient().showLeaderboards();
   else InicioSesionGooglePlayStatic();
 }
 
 void PlayGames::showArchivementsStatic() {
   bool signedIn = client().isAuthenticated();
   platform::Log::info(signedIn ? "True" : "False");
-  if (signedIn) client().showAchievements();
+  if (signedIn) screensClient().showAchievements();
   else InicioSesionGooglePlayStatic();
 }
 
