@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "content"))
 import generate  # noqa: E402
 import questionrules as rules  # noqa: E402
 import themes  # noqa: E402
+import written  # noqa: E402
 
 LANGS = generate.LANGS
 
@@ -188,6 +189,128 @@ class Banks(unittest.TestCase):
             self.assertTrue(any(why in p for p in rules.row_problems("en", row, True)), (row, why))
         self.assertTrue(rules.row_problems("ru", ("t", 1, "Q", "Paris", ["Рим", "Осло", "Мадрид"]), True))
         self.assertEqual(rules.row_problems("ru", ("t", 1, "Q", ".ru", [".by", ".ua", ".kz"]), True), [])
+
+
+def written_question(i, d=1, answer=None, **changes):
+    """A question that keeps every rule: answer and wrong answers differ in every language."""
+    a = answer or f"Answer{chr(97 + i % 26)}{chr(97 + i // 26)}"
+    q = {"id": f"t-{i:03}", "d": d, "note": "made up"}
+    for l in LANGS:
+        q[l] = [f"Question {i} in {l}?", a if l != "ru" else "Ответ" + a, "Wrong one", "Wrong two", "Wrong three"]
+    q["ru"][2:] = ["Один", "Два", "Три"]
+    q.update(changes)
+    return q
+
+
+def written_theme(key="quiz", questions=None):
+    if questions is None:
+        questions = [written_question(i, d=1 if i < 60 else 2 + i % 4) for i in range(120)]
+    return {"key": key, "theme": {l: key + " " + l for l in LANGS}, "questions": questions}
+
+
+class WrittenThemes(unittest.TestCase):
+    def load(self, *files, raw=None):
+        import tempfile
+        with tempfile.TemporaryDirectory() as folder:
+            for data in files:
+                with open(os.path.join(folder, data["key"] + ".json"), "w", encoding="utf-8") as f:
+                    json.dump(data, f)
+            if raw is not None:
+                with open(os.path.join(folder, "broken.json"), "w", encoding="utf-8") as f:
+                    f.write(raw)
+            return written.load(folder, {"en": {"capital cities"}})
+
+    def test_a_good_theme_loads(self):
+        themes_, problems = self.load(written_theme())
+        self.assertEqual(problems, [])
+        self.assertEqual(len(themes_[0].questions), 120)
+
+    def test_every_broken_rule_names_file_and_question(self):
+        def with_q(**changes):
+            t = written_theme()
+            t["questions"][3].update(changes)
+            return t
+
+        def en(question, answer, *wrong):
+            return with_q(en=[question, answer] + list(wrong))
+
+        no_fr = written_theme()
+        del no_fr["questions"][3]["fr"]
+        twice = written_theme()
+        twice["questions"][4]["id"] = "t-003"
+        cases = [
+            (no_fr, "t-003: no fr sentence"),
+            (with_q(d=6), "t-003: \"d\" must be"),
+            (with_q(d="1"), "t-003: \"d\" must be"),
+            (with_q(note=""), "t-003: no note"),
+            (with_q(sola="no"), "t-003: \"sola\""),
+            (with_q(nota="x"), "t-003: unknown field nota"),
+            (en("Q?", "A", "x", "y"), "t-003: en: not five strings"),
+            (en("Q?", "", "x", "y", "z"), "t-003: en: empty string"),
+            (en("Q; really?", "A", "x", "y", "z"), "t-003: en: ';'"),
+            (en("Q?", "A\tB", "x", "y", "z"), "t-003: en: tab or line break"),
+            (en("Q?", "Côte d’Ivoire", "Cote d'Ivoire", "y", "z"), "equal to the answer"),
+            (en("Q?", "A", "Mali", "MALI", "z"), "not different from each other"),
+            (en("Which ocean is the Pacific Ocean?", "Pacific Ocean", "x", "y", "z"), "gives the answer away"),
+            (with_q(ru=["Вопрос?", "Paris", "Рим", "Осло", "Мадрид"]), "t-003: ru: answer not in Cyrillic"),
+            (twice, "t-003: id used twice"),
+            (written_theme(questions=[written_question(i) for i in range(50)] +
+                           [written_question(50 + i, d=2 + i % 4) for i in range(70)]), "50 questions at difficulty 1"),
+            (written_theme(questions=[written_question(i) for i in range(51)] +
+                           [written_question(51 + i, d=2 + i % 4) for i in range(60)]), "at least 120"),
+            (written_theme(questions=[written_question(i) for i in range(60)] +
+                           [written_question(60 + i, d=2 + i % 4, answer=f"Same{i % 4}") for i in range(60)]),
+             "different answers at difficulty 2"),
+        ]
+        for data, why in cases:
+            _, problems = self.load(data)
+            self.assertTrue(any(p.startswith("quiz.json") and why in p for p in problems), (why, problems))
+        theme = written_theme()
+        theme["theme"]["fr"] = "l'histoire"
+        self.assertTrue(any("in fr has a single quote" in p for p in self.load(theme)[1]))
+        clash = written_theme("clash")
+        clash["theme"]["en"] = "Capital Cities"
+        self.assertTrue(any("is a generated theme" in p for p in self.load(clash)[1]))
+        self.assertTrue(any(p.startswith("broken.json: not valid JSON") for p in self.load(raw="{")[1]))
+        other = written_theme("other")
+        for q in other["questions"]:
+            q["id"] = "o" + q["id"]
+        self.assertTrue(any("question also asked by ot-000" in p for p in self.load(written_theme(), other)[1]))
+
+    def test_typed_answers_go_to_the_single_answer_bank(self):
+        qs = [written_question(i, d=1 if i < 60 else 2 + i % 4) for i in range(120)]
+        answers = ["Paris", "New York", "X-ray", "Ox", "1969", "Nile", "Ёжик"]
+        for q, a in zip(qs, answers):
+            q["en"][1] = a
+        qs[5]["sola"] = False  # needs its options to make sense
+        themes_, problems = self.load(written_theme(questions=qs))
+        self.assertEqual(problems, [])
+        standard, single = written.rows(themes_, "en")
+        self.assertEqual(len(standard), 120)
+        self.assertEqual(standard[0], ("quiz en", 1, "Question 0 in en?", "Paris", ["Wrong one", "Wrong two", "Wrong three"]))
+        typed = {r[3] for r in single}
+        self.assertTrue({"Paris", "Ёжик"} <= typed)
+        self.assertFalse({"New York", "X-ray", "Ox", "1969", "Nile"} & typed)
+        self.assertTrue(all(r[4] == [] for r in single))
+
+    def test_written_questions_keep_their_difficulty_in_the_banks(self):
+        themes_, _ = self.load(written_theme())
+        with open(os.path.join(ROOT, "content", "templates", "en.json"), encoding="utf-8") as f:
+            templates = json.load(f)
+        standard, single = generate.build("en", generate.Facts(os.path.join(ROOT, "content", "facts")),
+                                          templates, themes_)
+        mine = [r for r in standard if r[0] == "quiz en"]
+        self.assertEqual(sum(1 for r in mine if r[1] == 1), 60)
+        self.assertEqual(len(mine), 120)
+        self.assertEqual(sum(1 for r in single if r[0] == "quiz en"), 120)
+
+    def test_the_themes_of_the_project_keep_every_rule(self):
+        names = {}
+        for l in LANGS:
+            with open(os.path.join(ROOT, "content", "templates", l + ".json"), encoding="utf-8") as f:
+                names[l] = set(json.load(f)["themes"].values())
+        _, problems = written.load(os.path.join(ROOT, "content", "written"), names)
+        self.assertEqual(problems, [])
 
 
 if __name__ == "__main__":

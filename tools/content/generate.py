@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Turns the fact tables and the sentence templates into question sources.
 
-    generate.py --facts content/facts --templates content/templates --out DIR
+    generate.py --facts content/facts --templates content/templates
+                [--written content/written] --out DIR
 
 Writes one TSV per base language (ES.tsv ... NL.tsv) and one single-answer
 bank per language (SOLA_ES.tsv ...): theme, difficulty, question, answer and
-up to three wrong answers, separated by tabs. The output is the same for the
+up to three wrong answers, separated by tabs. The hand-written themes of
+--written (see written.py) follow the generated ones. The output is the same for the
 same input: every random choice is seeded from the language and the fact.
 """
 import argparse
@@ -19,6 +21,7 @@ import unicodedata
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import questionrules as rules  # noqa: E402
 import themes  # noqa: E402
+import written  # noqa: E402
 
 LANGS = ["es", "en", "fr", "pt", "it", "de", "hu", "ru", "nl"]
 # Countries whose place names are not written in a Latin alphabet at home.
@@ -180,7 +183,7 @@ def normalise(s):
     return rules.normalise(s)
 
 
-def build(lang, facts, templates):
+def build(lang, facts, templates, written_themes=()):
     L = Language(lang, facts, templates)
     standard, single = [], []
     for q in themes.all_questions(L):
@@ -190,7 +193,9 @@ def build(lang, facts, templates):
             standard.append(row)
         if q.single:
             single.append((theme, q.difficulty, q.single_text or q.text, q.answer, []))
-    return rebalance(dedupe(standard)), dedupe(single)
+    # Written questions keep the difficulty their writer gave them.
+    more, more_single = written.rows(written_themes, lang)
+    return rebalance(dedupe(standard)) + more, dedupe(single + more_single)
 
 
 def rebalance(rows):
@@ -242,15 +247,20 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--facts", required=True)
     ap.add_argument("--templates", required=True)
+    ap.add_argument("--written", help="folder of hand-written themes, one JSON file per theme")
     ap.add_argument("--out", required=True)
     ap.add_argument("--lang", action="append", help="only these languages")
     args = ap.parse_args()
     facts = Facts(args.facts)
     os.makedirs(args.out, exist_ok=True)
-    failed = False
+    templates = {lang: load_json(os.path.join(args.templates, lang + ".json")) for lang in args.lang or LANGS}
+    generated_names = {lang: set(t["themes"].values()) for lang, t in templates.items()}
+    written_themes, problems = written.load(args.written, generated_names)
+    for p in problems:
+        print(f"written: {p}", file=sys.stderr)
+    failed = bool(problems)
     for lang in args.lang or LANGS:
-        templates = load_json(os.path.join(args.templates, lang + ".json"))
-        standard, single = build(lang, facts, templates)
+        standard, single = build(lang, facts, templates[lang], written_themes)
         problems = rules.check_bank(lang, standard, standard=True) + rules.check_bank(lang, single, standard=False)
         for p in problems:
             print(f"{lang}: {p}", file=sys.stderr)

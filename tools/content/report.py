@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Prints what the question banks hold, for a reviewer.
 
-    report.py [SOURCES_DIR] [--sample N] [--seed S]
+    report.py [SOURCES_DIR] [--written DIR] [--sample N] [--seed S]
 
-Counts per language, theme and difficulty, the single-word answers of the
+Counts per language, theme, source kind (generated or written) and difficulty,
+totals per kind, the single-word answers of the
 single-answer banks, any broken rule, and a sample of random questions per
-language. SOURCES_DIR defaults to build/question-sources.
+language. SOURCES_DIR defaults to build/question-sources, DIR (the written
+themes, which tell their theme names) to content/written.
 """
 import argparse
 import os
@@ -14,6 +16,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import questionrules as rules  # noqa: E402
+import written  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 BASES = ["ES", "EN", "FR", "PT", "IT", "DE", "HU", "RU", "NL"]
 
@@ -33,11 +38,15 @@ def read(path):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("sources", nargs="?", default="build/question-sources")
+    ap.add_argument("--written", default=os.path.join(ROOT, "content", "written"))
     ap.add_argument("--sample", type=int, default=20)
     ap.add_argument("--seed", type=int, default=None, help="same sample again")
     args = ap.parse_args()
     rng = random.Random(args.seed)
-    total_problems = 0
+    written_themes, problems = written.load(args.written)
+    for p in problems:
+        print("PROBLEM written: " + p)
+    total_problems = len(problems)
     for base in BASES:
         lang = base.lower()
         std = read(os.path.join(args.sources, base + ".tsv"))
@@ -45,11 +54,18 @@ def main():
         words = {rules.normalise(r[3]) for r in sola if rules.is_single_word(r[3])}
         print(f"=== {base}: {len(std)} standard questions, {len(sola)} single-answer questions, "
               f"{len(words)} different single-word answers")
+        mine = written.names(written_themes, lang)
         per = rules.counts(std)
-        print(f"  {'theme':32} {'d1':>5} {'d2':>5} {'d3':>5} {'d4':>5} {'d5':>5} {'all':>6}")
-        for theme in sorted(per):
+        print(f"  {'theme':32} {'kind':9} {'d1':>5} {'d2':>5} {'d3':>5} {'d4':>5} {'d5':>5} {'all':>6}")
+        totals = {}
+        for theme in sorted(per, key=lambda t: (t in mine, t)):
             c = per[theme]
-            print(f"  {theme:32} " + " ".join(f"{c[d]:5}" for d in range(1, 6)) + f" {sum(c.values()):6}")
+            kind = "written" if theme in mine else "generated"
+            totals.setdefault(kind, [0, 0])
+            totals[kind][0] += 1
+            totals[kind][1] += sum(c.values())
+            print(f"  {theme:32} {kind:9} " + " ".join(f"{c[d]:5}" for d in range(1, 6)) + f" {sum(c.values()):6}")
+        print("  " + ", ".join(f"{kind}: {n} themes, {q} questions" for kind, (n, q) in sorted(totals.items())))
         per = rules.counts(sola)
         print("  single-answer bank: " + ", ".join(f"{t} {sum(c.values())}" for t, c in sorted(per.items())))
         problems = rules.check_bank(lang, std, True) + rules.check_bank(lang, sola, False)
