@@ -41,6 +41,10 @@ Options Options::parse(int argc, char** argv) {
       if (const char* v = value("--script")) o.script = v;
     } else if (a == "--list-screens") {
       o.listScreens = true;
+    } else if (a == "--list-elements") {
+      o.listElements = true;
+    } else if (a == "--verbose" || a == "-v") {
+      o.verbose = true;
     } else if (a == "--screen") {
       if (const char* v = value("--screen")) o.screen = v;
     } else if (a == "--seconds") {
@@ -75,5 +79,8 @@ const char* Options::usage() {
          "                     wait SECONDS | click PATH | type TEXT | key NAME\n"
          "                     expect-screen NAME | print PATH | screenshot FILE\n"
          "  --list-screens   print the names of the screens\n"
+         "  --list-elements  at the end, print the element paths of the screen shown\n"
+         "  --verbose        information lines on the terminal too (they always go to\n"
+         "                   vorla-trivia.log in the data folder)\n"
          "  --help           show this text\n";
 }

@@ -13,6 +13,8 @@ struct Options {
   std::string screenshot;  // picture written after --seconds, then quit
   std::string script;      // commands replayed one a line
   bool listScreens = false;
+  bool listElements = false;  // element paths of the screen shown at the end
+  bool verbose = false;       // information lines on the terminal too
   bool help = false;
   std::string error;  // set when the command line is wrong
 

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ElementList.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/Script.h"
@@ -32,7 +33,7 @@ int listScreens() {
   {
     platform::Log::setQuiet(true);
     platform::Engine::Options eo;
-    eo.packageDir = platform::AppInfo::programDir();
+    eo.packageDir = platform::AppInfo::packageDirFor(platform::AppInfo::programDir());
     eo.dataDir = tmpl;
     platform::Engine engine(eo);
     registerScreens(engine);
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (opt.listScreens) return listScreens();
+  platform::Log::setVerbose(opt.verbose);
 
   Script script;
   if (!opt.script.empty()) {
@@ -76,10 +78,15 @@ int main(int argc, char** argv) {
   // Declared before the engine so that it outlives every component.
   std::unique_ptr<platform::sdl::SdlBackend> sdl;
   platform::Engine::Options eo;
-  eo.packageDir = platform::AppInfo::programDir();
+  eo.packageDir = platform::AppInfo::packageDirFor(platform::AppInfo::programDir());
   eo.dataDir = opt.dataDir.empty() ? platform::AppInfo::defaultDataDir() : std::filesystem::path(opt.dataDir);
   eo.seed = opt.seed;
+  // Information lines (answers included) go to the data folder, not the terminal.
+  if (!platform::Log::openFile(eo.dataDir / "vorla-trivia.log"))
+    std::fprintf(stderr, "vorla-trivia: cannot write the log in %s\n", eo.dataDir.c_str());
   platform::Engine engine(eo);
+  platform::Log::info(engine.app().productName() + " " + engine.app().version() + " from " +
+                      eo.packageDir.string() + ", data in " + eo.dataDir.string());
   registerScreens(engine);
   if (!engine.hasScreen(opt.screen)) {
     std::fprintf(stderr, "vorla-trivia: no screen named \"%s\"\n", opt.screen.c_str());
@@ -123,8 +130,9 @@ int main(int argc, char** argv) {
       rc = 1;
     }
   }
+  if (opt.listElements) printElementPaths(engine, std::cout);
   // Without a window and a script, the program tells what the screen shows.
-  if (!window && opt.script.empty())
+  else if (!window && opt.script.empty())
     for (const auto& text : runner.driver().labels()) std::cout << text << "\n";
   engine.notifyQuit();
   engine.setBackend(nullptr);

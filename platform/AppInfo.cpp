@@ -56,6 +56,14 @@ fs::path AppInfo::programDir() {
   return exe.parent_path();
 }
 
+fs::path AppInfo::packageDirFor(const fs::path& programDir) {
+  std::error_code ec;
+  if (fs::is_directory(programDir / "assets", ec)) return programDir;
+  fs::path installed = programDir.parent_path() / "share" / "vorla-trivia";
+  if (fs::is_directory(installed / "assets", ec)) return installed;
+  return programDir;
+}
+
 fs::path AppInfo::defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "vorla-trivia";
   if (const char* home = std::getenv("HOME"); home && *home)

@@ -35,6 +35,10 @@ class AppInfo {
 
   // Folder of the running program (from /proc/self/exe).
   static std::filesystem::path programDir();
+  // The package folder of a program in `programDir`: that folder when assets/
+  // sits beside the program (a build folder), else PREFIX/share/vorla-trivia
+  // for a program installed in PREFIX/bin.
+  static std::filesystem::path packageDirFor(const std::filesystem::path& programDir);
   // $XDG_DATA_HOME/vorla-trivia, or ~/.local/share/vorla-trivia.
   static std::filesystem::path defaultDataDir();
 

@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -9,6 +10,12 @@ Log::Listener& listener() {
   return l;
 }
 bool g_quiet = false;
+bool g_verbose = false;
+std::FILE* g_file = nullptr;
+
+const char* prefixOf(Log::Level level) {
+  return level == Log::Level::Info ? "info" : level == Log::Level::Warning ? "warning" : "error";
+}
 }  // namespace
 
 void Log::info(const std::string& text) { write(Level::Info, text); }
@@ -16,14 +23,33 @@ void Log::warning(const std::string& text) { write(Level::Warning, text); }
 void Log::error(const std::string& text) { write(Level::Error, text); }
 
 void Log::write(Level level, const std::string& text) {
-  if (!g_quiet) {
-    const char* prefix = level == Level::Info ? "info" : level == Level::Warning ? "warning" : "error";
-    std::fprintf(stderr, "[%s] %s\n", prefix, text.c_str());
+  if (!g_quiet && (level != Level::Info || g_verbose)) std::fprintf(stderr, "[%s] %s\n", prefixOf(level), text.c_str());
+  if (g_file) {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+    std::fprintf(g_file, "%s [%s] %s\n", stamp, prefixOf(level), text.c_str());
+    std::fflush(g_file);
   }
   if (listener()) listener()(level, text);
 }
 
 void Log::setListener(Listener l) { listener() = std::move(l); }
 void Log::setQuiet(bool quiet) { g_quiet = quiet; }
+void Log::setVerbose(bool verbose) { g_verbose = verbose; }
+
+bool Log::openFile(const std::filesystem::path& file) {
+  closeFile();
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (std::filesystem::exists(file, ec)) std::filesystem::rename(file, file.string() + ".1", ec);
+  g_file = std::fopen(file.c_str(), "w");
+  return g_file != nullptr;
+}
+
+void Log::closeFile() {
+  if (g_file) std::fclose(g_file);
+  g_file = nullptr;
+}
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 
 namespace platform {
 
-// The framework's log: every line goes to standard error, and tests may
-// listen in to check what was reported.
+// The framework's log. Warnings and errors go to standard error; information
+// lines (which may tell a question's answer) only to the log file, or to
+// standard error too when verbose. Tests may listen in to check what was reported.
 class Log {
  public:
   enum class Level { Info, Warning, Error };
@@ -18,8 +20,14 @@ class Log {
 
   // One listener at a time; pass nullptr to remove it.
   static void setListener(Listener listener);
-  // Lines are still written to stderr unless quiet (tests keep output short).
+  // Nothing on standard error (tests keep output short); the file still gets every line.
   static void setQuiet(bool quiet);
+  // Information lines on standard error as well.
+  static void setVerbose(bool verbose);
+  // Every line of this run also goes to the file (truncated; the previous run's
+  // file is kept as FILE.1). Answers false when it cannot be opened.
+  static bool openFile(const std::filesystem::path& file);
+  static void closeFile();
 };
 
 }  // namespace platform

@@ -2,5 +2,5 @@
 # Sets up, builds and starts the game. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh build >&2
+VORLA_NEEDS=play scripts/setup.sh build >&2
 exec build/vorla-trivia "$@"

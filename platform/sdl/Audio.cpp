@@ -1,7 +1,11 @@
 #include "platform/sdl/Audio.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/Log.h"
 #include "platform/Text.h"
@@ -13,27 +17,58 @@ Audio::~Audio() {
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+// ALSA writes its own lines to standard error while it looks for a card; the
+// game says once, in its own words, that it runs silent.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, 2);
+      close(saved_);
+    }
+  }
+
+ private:
+  int saved_ = -1;
+};
+}  // namespace
+
 bool Audio::open() {
   if (device_ || tried_) return device_ != 0;
   tried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::info(std::string("No sound: ") + SDL_GetError());
-    return false;
+  std::string error;
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+    } else {
+      subsystem_ = true;
+      SDL_AudioSpec want{};
+      want.freq = 44100;
+      want.format = AUDIO_S16SYS;
+      want.channels = 2;
+      want.samples = 1024;
+      device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &deviceFormat_, 0);
+      if (!device_) error = SDL_GetError();
+    }
   }
-  subsystem_ = true;
-  SDL_AudioSpec want{};
-  want.freq = 44100;
-  want.format = AUDIO_S16SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &deviceFormat_, 0);
   if (!device_) {
-    Log::info(std::string("No sound device: ") + SDL_GetError());
+    Log::warning("No sound device, the game runs silent (" + error + ")");
     return false;
   }
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
+
 
 size_t Audio::queuedFrames() const {
   if (!device_) return 0;
