@@ -13,6 +13,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "screens/Kit.h"
 #include "screens/Screens.h"
+#include "shell/TextSize.h"
 
 namespace {
 bool hasDisplay() {
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   kit::sound::apply();
+  TextSize::apply();
 
   if (window || pictures) {
     platform::sdl::SdlBackend::Options so;

@@ -32,6 +32,10 @@ class Label : public Component {
   bool raycastTarget = false;
 
   bool takesPointer() const override { return raycastTarget; }
+
+  // The player's text size, a factor on every label's font (1 normal). A label
+  // that does not fit at the larger size shrinks back, never below its design.
+  static inline float textScale = 1.0f;
 };
 
 }  // namespace platform

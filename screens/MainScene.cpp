@@ -8,6 +8,7 @@
 #include "shell/BackButton.h"
 #include "services/PlayGames.h"
 #include "shell/SceneManagerVorla.h"
+#include "shell/TextSize.h"
 
 using namespace platform;
 
@@ -55,6 +56,12 @@ void buildMainScene(Element& root) {
   c->addChild("ButtonMenu")->anchor(0, 0, 90, 90, 110, 110);
   c->addChild("Flag")->anchor(0, 0, 230, 90, 110, 110);
   kit::soundButton(c)->element()->anchor(0, 0, 370, 90, 110, 110);
+  Button* textSize = kit::button(c, "ButtonTextSize", "", kit::palette::panel, nullptr, 48);
+  textSize->element()->anchor(0, 0, 650, 90, 110, 110);
+  textSize->element()->getComponent<Image>()->cornerRadius = 55;
+  kit::label(textSize->element(), "Text", "Aa", 48, kit::palette::text)->bold = true;
+  auto* sizes = textSize->element()->addComponent<TextSizeButton>();
+  textSize->addListener([sizes] { sizes->next(); });
 
   coinCounter(c);
 

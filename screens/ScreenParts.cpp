@@ -34,6 +34,10 @@ platform::Element* coinCounter(platform::Element* c) {
   Label* coinText = kit::label(coins, "TextCoins", "0", 52, kit::palette::text, TextAlign::Right);
   coinText->element()->stretch(96, 0, 32, 0);
   coinText->bold = true;
+  // A rich player's balance shrinks to stay on one line.
+  coinText->wrap = false;
+  coinText->bestFit = true;
+  coinText->minFontSize = 26;
   c->addComponent<CoinsHelper>()->TextCoins = coinText;
   return icon;
 }

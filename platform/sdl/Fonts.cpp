@@ -3,8 +3,10 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
 
@@ -166,35 +168,70 @@ void TextCache::trim(uint64_t frame) {
     it = frame - it->second->lastUsed > 30 ? blocks_.erase(it) : std::next(it);
 }
 
-std::unique_ptr<TextBlock> TextCache::render(const TextRequest& r) {
+namespace {
+// The size a request is drawn at: its own, or the largest that fits when it may shrink.
+int fittedSize(Fonts& fonts, const TextRequest& r) {
   int size = std::max(r.pixelSize, 4);
-  TTF_Font* font = fonts_.get(size, r.bold);
-  if (!font) return nullptr;
-  Layout lay = breakLines(font, r.text, r.wrap, r.maxWidth);
+  TTF_Font* font = fonts.get(size, r.bold);
+  if (!font) return 0;
   auto fits = [&](TTF_Font* f, const Layout& l) {
     bool h = r.maxHeight <= 0 || static_cast<int>(l.lines.size()) * TTF_FontLineSkip(f) <= r.maxHeight;
     bool w = r.maxWidth <= 0 || (l.widest <= r.maxWidth && !l.brokeWord);
     return h && w;
   };
-  if (r.minPixelSize < size && !fits(font, lay)) {
-    // The largest size that fits, by bisection.
-    int lo = std::max(r.minPixelSize, 4), hi = size - 1;
-    int best = lo;
-    while (lo <= hi) {
-      int mid = (lo + hi) / 2;
-      TTF_Font* f = fonts_.get(mid, r.bold);
-      if (f && fits(f, breakLines(f, r.text, r.wrap, r.maxWidth))) {
-        best = mid;
-        lo = mid + 1;
-      } else {
-        hi = mid - 1;
-      }
+  if (r.minPixelSize >= size || fits(font, breakLines(font, r.text, r.wrap, r.maxWidth))) return size;
+  // The largest size that fits, by bisection.
+  int lo = std::max(r.minPixelSize, 4), hi = size - 1;
+  int best = lo;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    TTF_Font* f = fonts.get(mid, r.bold);
+    if (f && fits(f, breakLines(f, r.text, r.wrap, r.maxWidth))) {
+      best = mid;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
     }
-    size = best;
-    font = fonts_.get(size, r.bold);
-    if (!font) return nullptr;
-    lay = breakLines(font, r.text, r.wrap, r.maxWidth);
   }
+  return best;
+}
+}  // namespace
+
+TextRequest labelRequest(const Label& l, float w, float h, float viewScale) {
+  auto px = [&](float size) { return std::max(4, static_cast<int>(std::lround(size * viewScale))); };
+  TextRequest req;
+  req.text = l.text;
+  float grow = std::max(1.0f, Label::textScale);
+  req.pixelSize = px(l.fontSize * grow);
+  req.minPixelSize = l.bestFit ? px(l.minFontSize) : px(l.fontSize);
+  req.bold = l.bold;
+  req.wrap = l.wrap;
+  req.maxWidth = std::max(1, static_cast<int>(std::floor(w)));
+  // Larger text may shrink back to the designed size to stay inside the rect.
+  bool mayShrink = l.bestFit || req.pixelSize > req.minPixelSize;
+  req.maxHeight = mayShrink ? std::max(1, static_cast<int>(std::floor(h))) : 0;
+  return req;
+}
+
+TextFit TextCache::measure(Fonts& fonts, const TextRequest& r) {
+  TextFit out;
+  if (r.text.empty()) return out;
+  out.pixelSize = fittedSize(fonts, r);
+  TTF_Font* font = out.pixelSize ? fonts.get(out.pixelSize, r.bold) : nullptr;
+  if (!font) return out;
+  Layout lay = breakLines(font, r.text, r.wrap, r.maxWidth);
+  out.lines = static_cast<int>(lay.lines.size());
+  out.width = lay.widest;
+  out.height = std::max(1, (out.lines - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font));
+  out.brokeWord = lay.brokeWord;
+  return out;
+}
+
+std::unique_ptr<TextBlock> TextCache::render(const TextRequest& r) {
+  int size = fittedSize(fonts_, r);
+  TTF_Font* font = size ? fonts_.get(size, r.bold) : nullptr;
+  if (!font) return nullptr;
+  Layout lay = breakLines(font, r.text, r.wrap, r.maxWidth);
 
   int skip = TTF_FontLineSkip(font);
   int lineH = TTF_FontHeight(font);

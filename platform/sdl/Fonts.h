@@ -9,6 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace platform {
+class Label;
+}
+
 namespace platform::sdl {
 
 // The interface font, found through fontconfig, opened once per pixel size.
@@ -57,6 +61,19 @@ struct TextRequest {
   int hAlign = 0;         // -1 left, 0 centre, 1 right (per line)
 };
 
+// The request that draws a label in a rect of w x h output pixels, at the
+// view's scale and the player's text size.
+TextRequest labelRequest(const Label& label, float w, float h, float viewScale);
+
+// Where a request's text lands: the size it is drawn at (after shrinking to
+// fit) and the block it fills, in pixels.
+struct TextFit {
+  int pixelSize = 0;
+  int lines = 0;
+  int width = 0, height = 0;
+  bool brokeWord = false;  // a word was cut between letters to fit the width
+};
+
 // Lays out and renders text, keeping recent blocks so that a screen that
 // redraws every frame does not render its labels every frame.
 class TextCache {
@@ -68,6 +85,8 @@ class TextCache {
   void trim(uint64_t frame);
   size_t size() const { return blocks_.size(); }
 
+  // Lays the text out as it would be drawn, without drawing it.
+  static TextFit measure(Fonts& fonts, const TextRequest& request);
   // Breaks text into lines no wider than maxWidth (when wrapping).
   static std::vector<std::string> layout(TTF_Font* font, const std::string& text, bool wrap, int maxWidth);
 

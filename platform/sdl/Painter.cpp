@@ -301,14 +301,7 @@ void Painter::drawLabel(Element* e, Label* l, float alpha) {
   c.a *= alpha;
   if (c.a <= 0.002f && !caretHere) return;
 
-  TextRequest req;
-  req.text = l->text;
-  req.pixelSize = std::max(4, static_cast<int>(std::lround(l->fontSize * view_.scale)));
-  req.minPixelSize = l->bestFit ? std::max(4, static_cast<int>(std::lround(l->minFontSize * view_.scale))) : req.pixelSize;
-  req.bold = l->bold;
-  req.wrap = l->wrap;
-  req.maxWidth = std::max(1, static_cast<int>(std::floor(r.w)));
-  req.maxHeight = l->bestFit ? std::max(1, static_cast<int>(std::floor(r.h))) : 0;
+  TextRequest req = labelRequest(*l, r.w, r.h, view_.scale);
   req.hAlign = hAlignOf(l->align);
   const TextBlock* block = texts_.get(req, frame_);
 
@@ -395,7 +388,7 @@ void hashTree(Hasher& hs, Element* e, Engine& engine) {
         for (auto& vc : *img->vertexColors) hs.color(vc);
     } else if (auto* l = dynamic_cast<Label*>(c.get())) {
       hs.str(l->text);
-      hs.pod(l->fontSize), hs.color(l->color), hs.pod(l->align), hs.pod(l->wrap), hs.pod(l->bold);
+      hs.pod(l->fontSize), hs.pod(Label::textScale), hs.color(l->color), hs.pod(l->align), hs.pod(l->wrap), hs.pod(l->bold);
       hs.pod(l->bestFit), hs.pod(l->minFontSize), hs.pod(l->shadow);
     } else if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
       hs.pod(g->alpha);

@@ -47,6 +47,8 @@ const std::vector<std::string> kCodeTags = {
     "achievement_supera_calculadora", "achievement_supera_reto",
     // notification dialog
     "OK", "download", "close", "later", "no_thanks", "new_free_game", "msg_publicitat",
+    // text size
+    "texto_normal", "texto_grande", "texto_muy_grande",
     // side menu
     "share", "rate_now", "send_bug", "my_apps", "about", "choose_language",
 };
