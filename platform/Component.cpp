@@ -22,6 +22,14 @@ void Component::setEnabled(bool enabled) {
   if (element_ && Engine::exists()) Engine::current().syncActivation(element_);
 }
 
+bool Component::keyPressed(Key key) const {
+  return Engine::exists() && Engine::current().input().wasKeyPressed(key, this);
+}
+
+void Component::consumeKey(Key key) const {
+  if (Engine::exists()) Engine::current().input().consumeKey(key);
+}
+
 RoutineId Component::startRoutine(Routine routine) {
   if (!routine) return 0;
   if (destroyed_ || !element_ || !element_->isLive() || !element_->activeInHierarchy()) {

@@ -51,6 +51,12 @@ class Component {
   virtual void onPointerEnter(const PointerEvent&) {}
   virtual void onPointerExit(const PointerEvent&) {}
 
+  // A key pressed this frame, when this component's layer gets the keys now
+  // (the topmost layer that takes input; see Layer). consumeKey() hides it
+  // from everything that reads after.
+  bool keyPressed(Key key) const;
+  void consumeKey(Key key) const;
+
   // Starts a routine on this component; it runs at once up to its first wait.
   // Answers 0 (and starts nothing) when the component is not active.
   RoutineId startRoutine(Routine routine);

@@ -4,6 +4,7 @@
 
 #include "platform/InputField.h"
 #include "platform/Label.h"
+#include "platform/Layer.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -29,6 +30,8 @@ void Driver::click(const std::string& path) { click(require(path)); }
 
 void Driver::click(Element& e) {
   if (!e.activeInHierarchy()) throw std::runtime_error("element \"" + e.path() + "\" is not active");
+  if (Layer* cover = engine_.input().coveringLayer(&e))
+    throw std::runtime_error("element \"" + e.path() + "\" is covered by \"" + cover->element()->path() + "\"");
   engine_.pressElement(&e);
   engine_.releaseElement(&e);
   frames(1);

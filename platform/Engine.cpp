@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/InputField.h"
+#include "platform/Layer.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -105,8 +106,7 @@ void Engine::applyScreenChange() {
   // under the persistent root and are not touched.
   tearDown(screenRoot_.get());
   screenRoot_ = std::make_unique<Element>("Screen");
-  pressed_ = hovered_ = nullptr;
-  focused_ = nullptr;
+  input_.reset();
   // Build detached so awake runs after the screen file has set every field.
   currentScreen_ = name;
   Builder builder = it->second;
@@ -177,9 +177,7 @@ void Engine::tearDown(Element* root) {
     c->destroyed_ = true;
     c->destroyRoutines();
   }
-  if (contains(root, pressed_)) pressed_ = nullptr;
-  if (contains(root, hovered_)) hovered_ = nullptr;
-  if (focused_ && contains(root, focused_->element())) focused_ = nullptr;
+  input_.forget(root);
 }
 
 void Engine::destroyTree(Element* e) {
@@ -390,131 +388,22 @@ Element* Engine::findWithTag(const std::string& tag) const {
   return all.empty() ? nullptr : all.front();
 }
 
+std::vector<Element*> Engine::drawRoots() const {
+  std::vector<Element*> out{screenRoot_.get(), persistentRoot_.get()};
+  for (Layer* l : input_.layers())
+    if (!doomed(l->element())) out.push_back(l->element());
+  return out;
+}
+
 void Engine::collectDrawOrder(std::vector<Element*>& out) const {
-  std::function<void(Element*)> walk = [&](Element* e) {
+  std::function<void(Element*, Element*)> walk = [&](Element* e, Element* root) {
     if (!e->active_ || e->pendingDestroy_) return;
+    if (e != root && Layer::startsLayer(e)) return;
     out.push_back(e);
-    for (auto& c : e->children_) walk(c.get());
+    for (auto& c : e->children_) walk(c.get(), root);
   };
-  walk(screenRoot_.get());
-  walk(persistentRoot_.get());
+  for (Element* root : drawRoots()) walk(root, root);
 }
-
-// ---- input ---------------------------------------------------------------
-
-void Engine::keyDown(Key key) {
-  keysNextFrame_.push_back(key);
-  if (focused_) {
-    if (key == Key::Backspace) focused_->backspace();
-    else if (key == Key::Enter) focused_->submit();
-  }
-}
-
-bool Engine::wasKeyPressed(Key key) const {
-  return std::find(keysThisFrame_.begin(), keysThisFrame_.end(), key) != keysThisFrame_.end();
-}
-
-namespace {
-bool groupBlocks(const Element* e) {
-  for (; e; e = e->parent())
-    if (auto* g = e->getComponent<CanvasGroup>(); g && (!g->blocksRaycasts || !g->interactable)) return true;
-  return false;
-}
-Element* handlerOf(Element* e) {
-  for (; e; e = e->parent())
-    for (auto& c : e->components())
-      if (c->handlesPointer() && c->isActiveAndEnabled()) return e;
-  return nullptr;
-}
-}  // namespace
-
-Element* Engine::hitTestIn(Element* e, Vec2 p) const {
-  if (!e->active_ || e->pendingDestroy_) return nullptr;
-  // Later children draw on top, so they are tested first.
-  for (auto it = e->children_.rbegin(); it != e->children_.rend(); ++it)
-    if (Element* hit = hitTestIn(it->get(), p)) return hit;
-  if (!e->parent_) return nullptr;
-  bool takes = false;
-  for (auto& c : e->components_)
-    if (c->isActiveAndEnabled() && c->takesPointer()) takes = true;
-  if (takes && e->worldRect().contains(p) && !groupBlocks(e)) return e;
-  return nullptr;
-}
-
-Element* Engine::hitTest(Vec2 p) const {
-  if (Element* e = hitTestIn(persistentRoot_.get(), p)) return e;
-  return hitTestIn(screenRoot_.get(), p);
-}
-
-void Engine::dispatchPointer(Element* target, void (Component::*fn)(const PointerEvent&), const PointerEvent& ev) {
-  if (!target) return;
-  Busy busy(*this);
-  std::vector<Component*> comps;
-  for (auto& c : target->components_)
-    if (c->handlesPointer() && c->isActiveAndEnabled()) comps.push_back(c.get());
-  for (Component* c : comps) {
-    if (c->destroyed_) continue;
-    try { (c->*fn)(ev); } catch (...) { reportException(c, "pointer", std::current_exception()); }
-  }
-}
-
-void Engine::pointerDown(Vec2 p, int id) {
-  Busy busy(*this);  // a handler may open a screen: not before every handler ran
-  Element* target = handlerOf(hitTest(p));
-  pressed_ = target;
-  if (!target) {
-    setFocus(nullptr);
-    return;
-  }
-  if (focused_ && focused_->element() != target) setFocus(nullptr);
-  dispatchPointer(target, &Component::onPointerDown, {p, id});
-}
-
-void Engine::pointerMove(Vec2 p, int id) {
-  Busy busy(*this);  // a handler may open a screen: not before every handler ran
-  Element* target = handlerOf(hitTest(p));
-  if (target == hovered_) return;
-  Element* old = hovered_;
-  hovered_ = target;
-  dispatchPointer(old, &Component::onPointerExit, {p, id});
-  dispatchPointer(target, &Component::onPointerEnter, {p, id});
-}
-
-void Engine::pointerUp(Vec2 p, int id) {
-  Busy busy(*this);  // a handler may open a screen: not before every handler ran
-  Element* pressed = pressed_;
-  pressed_ = nullptr;
-  if (!pressed) return;
-  dispatchPointer(pressed, &Component::onPointerUp, {p, id});
-  if (handlerOf(hitTest(p)) == pressed) dispatchPointer(pressed, &Component::onPointerClick, {p, id});
-}
-
-void Engine::pressElement(Element* e) {
-  Busy busy(*this);  // a handler may open a screen: not before every handler ran
-  Element* target = handlerOf(e);
-  if (!target || !target->activeInHierarchy()) return;
-  pressed_ = target;
-  Vec2 c = target->worldRect().center();
-  if (focused_ && focused_->element() != target) setFocus(nullptr);
-  dispatchPointer(target, &Component::onPointerDown, {c, 0});
-}
-
-void Engine::releaseElement(Element* e) {
-  Busy busy(*this);  // a handler may open a screen: not before every handler ran
-  Element* target = handlerOf(e);
-  Element* pressed = pressed_;
-  pressed_ = nullptr;
-  if (!pressed) return;
-  Vec2 c = pressed->worldRect().center();
-  dispatchPointer(pressed, &Component::onPointerUp, {c, 0});
-  if (target == pressed) dispatchPointer(pressed, &Component::onPointerClick, {c, 0});
-}
-
-void Engine::textInput(const std::string& utf8) {
-  if (focused_) focused_->insertText(utf8);
-}
-
-void Engine::setFocus(InputField* field) { focused_ = field; }
 
 // ---- pollers, quit, sleep -------------------------------------------------
 
@@ -544,10 +433,8 @@ void Engine::setSleepTimeout(int seconds) {
 void Engine::frame(double unscaledDelta) {
   inFrame_ = true;
   double scaled = clock_.advance(unscaledDelta);
-  keysThisFrame_.clear();
   backend_->pollEvents(*this);
-  keysThisFrame_ = std::move(keysNextFrame_);
-  keysNextFrame_.clear();
+  input_.beginFrame();
   runStarts();
   runFixed(scaled);
   runUpdates();

@@ -10,7 +10,9 @@
 #include "platform/AppInfo.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/Display.h"
 #include "platform/Element.h"
+#include "platform/Input.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Types.h"
 
@@ -45,6 +47,7 @@ class Engine {
   Random& random() { return random_; }
   PreferenceStore& prefs() { return prefs_; }
   AppInfo& app() { return app_; }
+  Display& display() { return display_; }
   Backend& backend() { return *backend_; }
   // The engine does not own the backend; a null one means headless.
   void setBackend(Backend* backend);
@@ -81,21 +84,27 @@ class Engine {
   template <class T>
   std::vector<T*> findComponents(bool includeInactive = false) const;
 
-  // Input, fed by the backend or the headless driver during the frame.
-  void keyDown(Key key);
-  bool wasKeyPressed(Key key) const;
-  void pointerDown(Vec2 position, int pointerId = 0);
-  void pointerMove(Vec2 position, int pointerId = 0);
-  void pointerUp(Vec2 position, int pointerId = 0);
-  // Direct forms used by scripts and tests: the element is the target.
-  void pressElement(Element* e);
-  void releaseElement(Element* e);
-  void textInput(const std::string& utf8);
-  Element* hitTest(Vec2 position) const;
-  Element* hoveredElement() const { return hovered_; }
-  Element* pressedElement() const { return pressed_; }
-  InputField* focusedField() const { return focused_; }
-  void setFocus(InputField* field);
+  // Input, fed by the backend or the headless driver during the frame, and
+  // the layer stack that decides who gets it (see Input and Layer).
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
+  void keyDown(Key key) { input_.keyDown(key); }
+  // A key of this frame, for the screen itself: false while a layer that
+  // takes input is open over it. Components read keys with keyPressed().
+  bool wasKeyPressed(Key key) const { return input_.wasKeyPressed(key); }
+  void pointerDown(Vec2 position, int pointerId = 0) { input_.pointerDown(position, pointerId); }
+  void pointerMove(Vec2 position, int pointerId = 0) { input_.pointerMove(position, pointerId); }
+  void pointerUp(Vec2 position, int pointerId = 0) { input_.pointerUp(position, pointerId); }
+  // Direct forms used by scripts and tests: the element is the target
+  // (refused when a layer covers it).
+  void pressElement(Element* e) { input_.pressElement(e); }
+  void releaseElement(Element* e) { input_.releaseElement(e); }
+  void textInput(const std::string& utf8) { input_.textInput(utf8); }
+  Element* hitTest(Vec2 position) const { return input_.hitTest(position); }
+  Element* hoveredElement() const { return input_.hovered(); }
+  Element* pressedElement() const { return input_.pressed(); }
+  InputField* focusedField() const { return input_.focused(); }
+  void setFocus(InputField* field) { input_.setFocus(field); }
 
   // Web completions and similar pollers run once a frame after routines.
   int addPoller(std::function<void()> poll);
@@ -130,9 +139,14 @@ class Engine {
 
   // Everything that draws walks this list: live elements in draw order.
   void collectDrawOrder(std::vector<Element*>& out) const;
+  // The roots drawn one after the other, bottom to top: the screen, the
+  // survivors, then each open layer. A walk from one root leaves out the
+  // layers under it (Layer::startsLayer), which come in their own turn.
+  std::vector<Element*> drawRoots() const;
 
  private:
   friend class Element;
+  friend class Input;
   void applyScreenChange();
   // Applies a pending screen change now when no frame or callback is running.
   void settle();
@@ -149,8 +163,6 @@ class Engine {
   void collect(Element* e, std::vector<Component*>& out, bool includeInactive) const;
   std::vector<Component*> liveComponents() const;
   void syncComponent(Component* c);
-  void dispatchPointer(Element* target, void (Component::*fn)(const PointerEvent&), const PointerEvent& ev);
-  Element* hitTestIn(Element* e, Vec2 p) const;
   void runStarts();
   void runFixed(double scaledDelta);
   void runUpdates();
@@ -161,6 +173,7 @@ class Engine {
   Random random_;
   PreferenceStore prefs_;
   AppInfo app_;
+  Display display_;
   HeadlessBackend headlessBackend_;
   Backend* backend_ = nullptr;
 
@@ -174,11 +187,7 @@ class Engine {
   std::vector<Element*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
 
-  std::vector<Key> keysThisFrame_;
-  std::vector<Key> keysNextFrame_;
-  Element* pressed_ = nullptr;
-  Element* hovered_ = nullptr;
-  InputField* focused_ = nullptr;
+  Input input_{*this};
 
   std::map<int, std::function<void()>> pollers_;
   int pollerIds_ = 0;

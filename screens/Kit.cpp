@@ -123,11 +123,12 @@ void KeyShortcuts::update() {
   Engine& engine = Engine::current();
   bool typing = engine.focusedField() != nullptr;
   for (auto& [key, ref] : bindings_) {
-    if (!engine.wasKeyPressed(key)) continue;
+    if (!keyPressed(key)) continue;  // not while a layer is open over this one
     bool digit = key >= Key::Digit0 && key <= Key::Digit9;
     if (digit && typing) continue;
     Button* b = ref.get();
     if (b && b->isActiveAndEnabled() && b->interactable()) {
+      consumeKey(key);
       b->click();
       return;  // one key, one click: the click may change the screen
     }

@@ -1,6 +1,7 @@
 #include "coins/CoinsHelper.h"
 #include "language/Idioma.h"
 #include "platform/Engine.h"
+#include "platform/Layer.h"
 #include "screens/Kit.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/ScreenParts.h"
@@ -9,6 +10,7 @@
 #include "services/PlayGames.h"
 #include "shell/SceneManagerVorla.h"
 #include "shell/TextSize.h"
+#include "ui/DialogFrame.h"
 
 using namespace platform;
 
@@ -119,11 +121,12 @@ void buildMainScene(Element& root) {
   // and notification dialogs open over everything else).
   signInPanel(c);
   c->addChild("Banner")->anchor(0.5f, 1, 0, -85, 1080, 170);
-  c->addChild("Dialogs")->stretch();
+  ui::dialogHolder(c);
 }
 
 void buildCanvasToast(Element& root) {
   root.setTag("Toast");
+  root.addComponent<Layer>(LayerKind::Toast);  // over everything, never in the way
   Element* toast = kit::panel(&root, "Toast", Color::rgba(0x10, 0x12, 0x24, 0xEE), 60);
   toast->setTag("Toast");
   toast->anchor(0.5f, 1, 0, -430, 780, 120);

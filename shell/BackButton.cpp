@@ -9,7 +9,11 @@ void BackButton::start() {
 }
 
 void BackButton::update() {
-  if (platform::Engine::current().wasKeyPressed(platform::Key::Escape)) back();
+  // Escape reaches this only when no dialog or overlay is open over the screen.
+  if (keyPressed(platform::Key::Escape)) {
+    consumeKey(platform::Key::Escape);
+    back();
+  }
 }
 
 void BackButton::back() {

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/Layer.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
 
@@ -171,7 +172,10 @@ void LocalGameServices::showOverlay(const std::string& title,
   if (Element* old = overlayRef().get()) engine.destroy(old);
   Element* root = engine.screenRoot()->addChild("GameServicesOverlay");
   root->stretch();
-  root->addComponent<Image>(Color{0, 0, 0, 0.6f});  // swallows presses meant for the game
+  root->addComponent<Image>(Color{0, 0, 0, 0.6f});  // the veil over the game
+  // Over the screen: presses and keys stop here; Escape closes it.
+  auto* layer = root->addComponent<Layer>(LayerKind::Overlay);
+  layer->onBack = [root] { Engine::current().destroy(root); };
   Element* card = root->addChild("Card");
   card->place(0, 0, 940, 1500);
   auto* bg = card->addComponent<Image>(Color::rgba(0xF7, 0xF7, 0xFB));

@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/InputField.h"
 #include "platform/Label.h"
+#include "platform/Layer.h"
 
 namespace platform::sdl {
 
@@ -188,8 +189,10 @@ void Painter::paint(Engine& engine, const View& view) {
   for (Button* b : engine.findComponents<Button>())
     if (Image* target = b->targetGraphic()) tints_[target] = b->tint();
 
-  walk(engine.screenRoot(), 1);
-  walk(engine.persistentRoot(), 1);
+  for (Element* root : engine.drawRoots()) {
+    layerRoot_ = root;
+    walk(root, 1);
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.trim(frame_);
   textures_.trim(frame_);
@@ -198,6 +201,7 @@ void Painter::paint(Engine& engine, const View& view) {
 
 void Painter::walk(Element* e, float alpha) {
   if (!e || !e->activeSelf() || e->isPendingDestroy()) return;
+  if (e != layerRoot_ && Layer::startsLayer(e)) return;  // drawn in its own turn
   if (auto* g = e->getComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
   if (alpha <= 0.002f) return;
   for (auto& c : e->components()) {
@@ -371,8 +375,9 @@ struct Hasher {
   void color(const Color& c) { pod(c.r), pod(c.g), pod(c.b), pod(c.a); }
 };
 
-void hashTree(Hasher& hs, Element* e, Engine& engine) {
+void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root) {
   if (!e || !e->activeSelf() || e->isPendingDestroy()) return;
+  if (e != root && Layer::startsLayer(e)) return;
   hs.pod(e);
   RectF r = e->worldRect();
   hs.pod(r.x), hs.pod(r.y), hs.pod(r.w), hs.pod(r.h);
@@ -405,14 +410,13 @@ void hashTree(Hasher& hs, Element* e, Engine& engine) {
     }
   }
   hs.pod(e->childCount());
-  for (auto& ch : e->children()) hashTree(hs, ch.get(), engine);
+  for (auto& ch : e->children()) hashTree(hs, ch.get(), engine, root);
 }
 }  // namespace
 
 uint64_t Painter::signature(Engine& engine) {
   Hasher hs;
-  hashTree(hs, engine.screenRoot(), engine);
-  hashTree(hs, engine.persistentRoot(), engine);
+  for (Element* root : engine.drawRoots()) hashTree(hs, root, engine, root);
   return hs.h;
 }
 

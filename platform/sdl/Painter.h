@@ -66,6 +66,7 @@ class Painter {
   View view_;
   uint64_t frame_ = 0;
   Engine* engine_ = nullptr;
+  const Element* layerRoot_ = nullptr;
   std::map<const Image*, Color> tints_;
 };
 

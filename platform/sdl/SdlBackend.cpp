@@ -109,6 +109,7 @@ bool SdlBackend::open(std::string& error) {
 void SdlBackend::updateView(Engine& engine) {
   int w = options_.width, h = options_.height;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  engine.display().resize(w, h);
   RectF vp{0, 0, 1, 1};
   Color bg = Camera().background;
   for (Camera* cam : engine.findComponents<Camera>())

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/Component.h"
+
+namespace platform {
+class Element;
+}
+class DialogDefaultColors;
+
+// Styles a dialog body in the shared scheme once, when the body is first
+// shown, and draws its background at half size in landscape.
+class DialogDefault : public platform::Component {
+ public:
+  bool isDefaultColours = true;
+  bool isAutoScale = false;  // follow the device's rotation on every frame
+  DialogDefaultColors* dialogsColors = nullptr;
+  platform::Element* imageBackground = nullptr;
+
+  void awake() override;
+  void update() override;
+  void setScale();
+
+ private:
+  void applyColours();
+  void scaleTo(float s);
+};
