@@ -1,5 +1,7 @@
 #include "coins/CoinsHelper.h"
 
+#include <climits>
+
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "shell/Util.h"
@@ -7,6 +9,14 @@
 namespace {
 platform::PreferenceStore& prefs() { return platform::Engine::current().prefs(); }
 }  // namespace
+
+int CoinsHelper::addCoins(int balance, int change) {
+  // A balance stops at the limits of its type instead of wrapping round.
+  long long sum = static_cast<long long>(balance) + change;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
 
 int CoinsHelper::getCoins() { return prefs().getInt(gameCoins, 0); }
 std::string CoinsHelper::getCoinsString() { return std::to_string(getCoins()); }
@@ -16,7 +26,7 @@ void CoinsHelper::upCoins(int coins) {
   // Non-positive amounts are ignored: callers top up to a target with
   // upCoins(target - getCoins()), which must be a no-op once delivered.
   if (coins < 1) return;
-  saveCoins(getCoins() + coins);
+  saveCoins(addCoins(getCoins(), coins));
   updateCoins();
 }
 
@@ -26,7 +36,7 @@ void CoinsHelper::upCoins(platform::Component* host, int coins) {
 }
 
 void CoinsHelper::downCoins(int coins) {
-  saveCoins(getCoins() - coins);
+  saveCoins(addCoins(getCoins(), coins == INT_MIN ? INT_MAX : -coins));
   updateCoins();
 }
 

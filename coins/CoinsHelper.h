@@ -24,6 +24,8 @@ class CoinsHelper : public platform::Component {
   static void downCoins(platform::Component* host, int coins);
   static bool haveCoins(int coins);
   static void updateCoins();
+  // balance + change, held at the 32-bit limits.
+  static int addCoins(int balance, int change);
 
   platform::Label* TextCoins = nullptr;
 

@@ -118,6 +118,8 @@ void Engine::applyScreenChange() {
   screenRoot_->liveRoot_ = true;
   ++screenLoads_;
   syncActivation(screenRoot_.get());
+  // A screen change is a moment worth a full sync of what changed before it.
+  prefs_.sync();
 }
 
 Element* Engine::instantiate(const std::string& templateName, Element* parent) {
@@ -421,6 +423,7 @@ void Engine::notifyQuit() {
     if (!c->enabledState_) continue;
     try { c->onApplicationQuit(); } catch (...) { reportException(c, "onApplicationQuit", std::current_exception()); }
   }
+  prefs_.sync();
 }
 
 void Engine::setSleepTimeout(int seconds) {
@@ -447,6 +450,8 @@ void Engine::frame(double unscaledDelta) {
   applyDestroys();
   inFrame_ = false;
   settle();
+  // One commit for everything the frame changed, before it is shown.
+  prefs_.onFrame(clock_.unscaledTime());
   backend_->draw(*this);
 }
 

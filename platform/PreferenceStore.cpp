@@ -1,9 +1,16 @@
 #include "platform/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <vector>
+#include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
 
@@ -12,6 +19,18 @@ namespace fs = std::filesystem;
 namespace platform {
 
 namespace {
+// Waiting for another process's lock: generous at start-up and at quit, a
+// few milliseconds inside a frame.
+constexpr int kOpenWaitMs = 1000;
+constexpr int kCloseWaitMs = 1000;
+constexpr int kFrameWaitMs = 2;
+constexpr double kFirstRetry = 0.1;
+constexpr double kMaxRetry = 2.0;
+// A lock that lets go within this time is not worth telling the player.
+constexpr double kNoticeAfter = 1.0;
+
+int primary(int rc) { return rc & 0xFF; }
+
 bool exec(sqlite3* db, const char* sql, std::string& why) {
   char* err = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -21,85 +40,235 @@ bool exec(sqlite3* db, const char* sql, std::string& why) {
   }
   return true;
 }
+
+// Stored numbers come back within the range of their type whatever the
+// file holds.
+int clampInt(sqlite3_int64 v) {
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+float clampFloat(double v) {
+  if (std::isnan(v)) return 0;
+  if (v > FLT_MAX) return FLT_MAX;
+  if (v < -FLT_MAX) return -FLT_MAX;
+  return static_cast<float>(v);
+}
+
+std::string uriPath(const fs::path& file) {
+  std::string out = "file:";
+  for (char c : fs::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out + "?immutable=1";
+}
+
+nlohmann::json toJson(const PreferenceStore::Value& v) {
+  if (auto* i = std::get_if<int>(&v)) return *i;
+  if (auto* f = std::get_if<float>(&v)) return *f;
+  return std::get<std::string>(v);
+}
 }  // namespace
 
 PreferenceStore::~PreferenceStore() { close(); }
 
 void PreferenceStore::close() {
+  if (mode_ == Mode::Closed) return;
+  if (!pending_.empty() && mode_ != Mode::Writable && (mode_ == Mode::ReadOnly || canRetry_)) tryWritable();
+  if (mode_ == Mode::Writable) commitNow(true, kCloseWaitMs);
+  if (!pending_.empty())
+    Log::error(std::to_string(pending_.size()) + " preference change(s) could not be saved to " + file_.string());
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+  mode_ = Mode::Closed;
   values_.clear();
+  pending_.clear();
+  failing_ = noticeDue_ = canRetry_ = unsynced_ = false;
+  backoff_ = 0;
+}
+
+PreferenceStore::OpenResult PreferenceStore::openFile(const fs::path& file, int flags, bool immutable,
+                                                      std::string& why) {
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  std::string name = immutable ? uriPath(file) : file.string();
+  if (immutable) flags |= SQLITE_OPEN_URI;
+  int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+  auto classify = [](int code) {
+    int p = primary(code);
+    return p == SQLITE_CORRUPT || p == SQLITE_NOTADB ? OpenResult::Corrupt : OpenResult::Failed;
+  };
+  if (rc != SQLITE_OK) {
+    why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    return classify(rc);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kOpenWaitMs);
+  bool writable = (flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(db_, "main") == 0;
+  if (writable) {
+    std::error_code ec;
+    // A new file holds nothing to lose yet: it is made without syncs.
+    bool fresh = fs::file_size(file, ec) == 0 && !ec;
+    if (fresh && !exec(db_, "PRAGMA synchronous=OFF", why)) return classify(sqlite3_extended_errcode(db_));
+    // A killed process loses nothing in WAL at NORMAL; sync() adds the full
+    // sync where a power cut matters.
+    if (!exec(db_, "PRAGMA journal_mode=WAL", why)) return classify(sqlite3_extended_errcode(db_));
+    // The WAL stays at close: the next start reads it, and a checkpoint
+    // comes when it has grown (saves the syncs of one at every quit).
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  }
+  bool damaged = false;
+  if (!load(why, damaged)) return damaged ? OpenResult::Corrupt : classify(sqlite3_extended_errcode(db_));
+  if (writable && !exec(db_, "PRAGMA synchronous=NORMAL", why)) return classify(sqlite3_extended_errcode(db_));
+  return writable ? OpenResult::Writable : OpenResult::ReadOnly;
+}
+
+bool PreferenceStore::load(std::string& why, bool& damaged) {
+  damaged = false;
+  sqlite3_stmt* st = nullptr;
+  auto sqlFailed = [&] {
+    why = sqlite3_errmsg(db_);
+    if (st) sqlite3_finalize(st);
+    return false;
+  };
+  // quick_check reads every page, so a damaged file is caught now rather
+  // than on some later write.
+  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return sqlFailed();
+  int rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW) return sqlFailed();
+  const unsigned char* answer = sqlite3_column_text(st, 0);
+  bool ok = answer && std::string(reinterpret_cast<const char*>(answer)) == "ok";
+  sqlite3_finalize(st);
+  st = nullptr;
+  if (!ok) {
+    why = "integrity check failed";
+    damaged = true;
+    return false;
+  }
+
+  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'", -1, &st,
+                         nullptr) != SQLITE_OK)
+    return sqlFailed();
+  rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqlFailed();
+  bool hasTable = rc == SQLITE_ROW;
+  sqlite3_finalize(st);
+  st = nullptr;
+
+  std::map<std::string, Value> loaded;
+  if (!hasTable) {
+    if (sqlite3_db_readonly(db_, "main") == 0 &&
+        !exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", why))
+      return false;
+  } else {
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) return sqlFailed();
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const unsigned char* k = sqlite3_column_text(st, 0);
+      if (!k) continue;
+      std::string key(reinterpret_cast<const char*>(k), sqlite3_column_bytes(st, 0));
+      switch (sqlite3_column_type(st, 1)) {
+        case SQLITE_INTEGER: loaded[key] = clampInt(sqlite3_column_int64(st, 1)); break;
+        case SQLITE_FLOAT: loaded[key] = clampFloat(sqlite3_column_double(st, 1)); break;
+        case SQLITE_TEXT:
+          loaded[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                    sqlite3_column_bytes(st, 1));
+          break;
+        default: break;  // a value of no known type reads as absent
+      }
+    }
+    if (rc != SQLITE_DONE) return sqlFailed();
+    sqlite3_finalize(st);
+  }
+  // What this run changed and has not committed yet stays on top.
+  for (auto& [key, value] : pending_) {
+    if (value) loaded[key] = *value;
+    else loaded.erase(key);
+  }
+  values_ = std::move(loaded);
+  return true;
 }
 
 bool PreferenceStore::open(const fs::path& file) {
   close();
   file_ = file;
+  quarantined_.clear();
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   std::string why;
-  if (openFile(file, why)) return true;
 
-  Log::error("Preference store " + file.string() + " cannot be used (" + why + "); starting a fresh one");
-  close();
-  quarantine(file);
-  if (openFile(file, why)) return true;
+  OpenResult r = openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, why);
+  if (r == OpenResult::Corrupt) {
+    Log::error("Preference store " + file.string() + " is damaged (" + why + "); starting a fresh one");
+    closeDb();
+    quarantine(file);
+    r = openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, why);
+  }
+  if (r == OpenResult::Writable) {
+    mode_ = Mode::Writable;
+    sqlite3_busy_timeout(db_, kFrameWaitMs);
+    return true;
+  }
 
-  Log::error("Fresh preference store " + file.string() + " failed too (" + why + "); keeping preferences in memory");
-  close();
-  openFile(":memory:", why);
+  // Locked, read-only, full or failing: the player's file is kept and read
+  // if it can be; writes wait until it can be written again.
+  Log::error("Preference store " + file.string() + " cannot be written now (" + why + ")");
+  fs::path wal = file;
+  wal += "-wal";
+  if (r == OpenResult::Failed && fs::exists(file, ec)) {
+    r = openFile(file, SQLITE_OPEN_READONLY, false, why);
+    // Without a WAL beside it the file holds every commit, so a folder we
+    // cannot write to is read as it is.
+    if (r == OpenResult::Failed && !fs::exists(wal, ec)) r = openFile(file, SQLITE_OPEN_READONLY, true, why);
+    if (r == OpenResult::Corrupt) {
+      Log::error("Preference store " + file.string() + " is damaged (" + why + ")");
+      closeDb();
+      quarantine(file);
+    }
+  }
+  closeDb();
+  failed(why);
+  if (r == OpenResult::ReadOnly) {
+    mode_ = Mode::ReadOnly;
+    canRetry_ = true;
+  } else {
+    // Never write over a file this run could not read.
+    mode_ = Mode::Memory;
+    canRetry_ = !fs::exists(file, ec);
+    values_.clear();
+    Log::error("Preferences of this run are kept in memory until " + file.string() + " can be written");
+  }
   return false;
 }
 
-bool PreferenceStore::openFile(const fs::path& file, std::string& why) {
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    return false;
-  }
-  sqlite3_busy_timeout(db_, 2000);
-  if (!exec(db_, "PRAGMA journal_mode=WAL", why)) return false;
-  if (!exec(db_, "PRAGMA synchronous=FULL", why)) return false;
-  return load(why);
+void PreferenceStore::closeDb() {
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
 }
 
-bool PreferenceStore::load(std::string& why) {
-  sqlite3_stmt* st = nullptr;
-  // quick_check reads every page, so a damaged file is caught now rather
-  // than on some later write.
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
-    why = sqlite3_errmsg(db_);
+bool PreferenceStore::tryWritable() {
+  std::string why;
+  std::error_code ec;
+  if (mode_ == Mode::Memory && fs::exists(file_, ec)) {
+    // Someone else made the file meanwhile: this run will not overwrite it.
+    canRetry_ = false;
     return false;
   }
-  bool ok = sqlite3_step(st) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-  if (!ok) why = "integrity check failed";
-  sqlite3_finalize(st);
-  if (!ok) return false;
-
-  if (!exec(db_,
-            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
-            why))
-    return false;
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
-    why = sqlite3_errmsg(db_);
-    return false;
+  OpenResult r = openFile(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, why);
+  if (r == OpenResult::Writable) {
+    mode_ = Mode::Writable;
+    sqlite3_busy_timeout(db_, kFrameWaitMs);
+    Log::info("Preference store " + file_.string() + " can be written again");
+    return true;
   }
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    switch (sqlite3_column_type(st, 1)) {
-      case SQLITE_INTEGER: values_[key] = static_cast<int>(sqlite3_column_int64(st, 1)); break;
-      case SQLITE_FLOAT: values_[key] = static_cast<float>(sqlite3_column_double(st, 1)); break;
-      case SQLITE_TEXT:
-        values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                                   sqlite3_column_bytes(st, 1));
-        break;
-      default: break;  // a value of no known type reads as absent
-    }
-  }
-  if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
-  sqlite3_finalize(st);
-  return rc == SQLITE_DONE;
+  closeDb();
+  return false;
 }
 
 void PreferenceStore::quarantine(const fs::path& file) {
@@ -132,25 +301,166 @@ void PreferenceStore::quarantine(const fs::path& file) {
   Log::warning("Damaged preference store kept as " + aside.string());
 }
 
-void PreferenceStore::write(const std::string& key, const Value& value) {
-  values_[key] = value;
-  if (!db_) return;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &st,
-                         nullptr) != SQLITE_OK) {
-    Log::error("Preference write of " + key + " failed: " + sqlite3_errmsg(db_));
-    return;
+void PreferenceStore::failed(const std::string& why) {
+  if (!failing_) {
+    failing_ = true;
+    noticeDue_ = true;
+    failingSince_ = now_;
+    Log::error("Preferences cannot be saved right now (" + why + "); they are kept and saved later");
+    backoff_ = kFirstRetry;
+  } else {
+    backoff_ = std::min(backoff_ * 2, kMaxRetry);
   }
-  sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (auto* i = std::get_if<int>(&value)) sqlite3_bind_int64(st, 2, *i);
-  else if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(st, 2, *f);
-  else {
-    const auto& s = std::get<std::string>(value);
-    sqlite3_bind_text(st, 2, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  nextTry_ = now_ + backoff_;
+}
+
+bool PreferenceStore::takeTroubleNotice() {
+  if (!noticeDue_) return false;
+  if (mode_ == Mode::Writable && now_ - failingSince_ < kNoticeAfter) return false;
+  noticeDue_ = false;
+  return true;
+}
+
+void PreferenceStore::journal(const std::string& line) const {
+  // For the kill test: which commits began and which completed.
+  static const char* path = std::getenv("VORLA_PREFS_JOURNAL");
+  if (!path || !*path) return;
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  std::string out = line + "\n";
+  ssize_t n = ::write(fd, out.data(), out.size());
+  (void)n;
+  ::close(fd);
+}
+
+bool PreferenceStore::syncWal() {
+  sqlite3_file* wal = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK || !wal || !wal->pMethods)
+    return false;
+  return wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+}
+
+bool PreferenceStore::commitNow(bool full, int waitMs) {
+  if (mode_ != Mode::Writable || !db_) return pending_.empty();
+  if (pending_.empty()) {
+    if (full && unsynced_ && syncWal()) unsynced_ = false;
+    return true;
   }
-  if (sqlite3_step(st) != SQLITE_DONE)
-    Log::error("Preference write of " + key + " failed: " + sqlite3_errmsg(db_));
-  sqlite3_finalize(st);
+  sqlite3_busy_timeout(db_, waitMs);
+  std::string why;
+  if (full) exec(db_, "PRAGMA synchronous=FULL", why);
+  long id = ++commits_;
+  nlohmann::json entry = {{"begin", id}};
+  nlohmann::json& set = entry["set"] = nlohmann::json::object();
+  nlohmann::json& del = entry["delete"] = nlohmann::json::array();
+  for (auto& [key, value] : pending_) {
+    if (value) set[key] = toJson(*value);
+    else del.push_back(key);
+  }
+
+  bool ok = exec(db_, "BEGIN IMMEDIATE", why);
+  int code = ok ? SQLITE_OK : sqlite3_extended_errcode(db_);
+  if (ok) {
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* drop = nullptr;
+    ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &put, nullptr) ==
+             SQLITE_OK &&
+         sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &drop, nullptr) == SQLITE_OK;
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+      const auto& [key, value] = *it;
+      sqlite3_stmt* st = value ? put : drop;
+      sqlite3_reset(st);
+      sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      if (value) {
+        if (auto* i = std::get_if<int>(&*value)) sqlite3_bind_int64(st, 2, *i);
+        else if (auto* f = std::get_if<float>(&*value)) sqlite3_bind_double(st, 2, *f);
+        else {
+          const auto& s = std::get<std::string>(*value);
+          sqlite3_bind_text(st, 2, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        }
+      }
+      ok = sqlite3_step(st) == SQLITE_DONE;
+    }
+    if (!ok) {
+      why = sqlite3_errmsg(db_);
+      code = sqlite3_extended_errcode(db_);
+    }
+    sqlite3_finalize(put);
+    sqlite3_finalize(drop);
+    if (ok) {
+      journal(entry.dump());
+      ok = exec(db_, "COMMIT", why);
+      if (!ok) {
+        code = sqlite3_extended_errcode(db_);
+        journal(nlohmann::json{{"undo", id}}.dump());
+      }
+    }
+    if (!ok && !sqlite3_get_autocommit(db_)) {
+      std::string ignored;
+      exec(db_, "ROLLBACK", ignored);
+    }
+  }
+  if (full) {
+    std::string ignored;
+    exec(db_, "PRAGMA synchronous=NORMAL", ignored);
+  }
+  if (!ok) {
+    failed(why);
+    // Anything but a lock may need a fresh connection (a folder made
+    // read-only, a file replaced): later frames reopen it.
+    if (primary(code) != SQLITE_BUSY && primary(code) != SQLITE_LOCKED) {
+      closeDb();
+      mode_ = Mode::ReadOnly;
+    }
+    return false;
+  }
+  journal(nlohmann::json{{"done", id}}.dump());
+  pending_.clear();
+  unsynced_ = !full;
+  if (failing_) Log::info("Preferences saved again");
+  failing_ = false;
+  noticeDue_ = false;
+  backoff_ = 0;
+  return true;
+}
+
+bool PreferenceStore::commit() {
+  if (mode_ != Mode::Writable) {
+    if (pending_.empty()) return true;
+    if (!(mode_ == Mode::ReadOnly || canRetry_) || !tryWritable()) {
+      failed("the file cannot be written");
+      return false;
+    }
+  }
+  if (db_) sqlite3_busy_timeout(db_, kFrameWaitMs);
+  return commitNow(false, kFrameWaitMs);
+}
+
+bool PreferenceStore::sync() {
+  if (mode_ != Mode::Writable && !commit()) return false;
+  return commitNow(true, kFrameWaitMs);
+}
+
+void PreferenceStore::onFrame(double now) {
+  now_ = now;
+  if (pending_.empty()) return;
+  if (failing_ && now < nextTry_) return;
+  if (mode_ != Mode::Writable) {
+    if (!(mode_ == Mode::ReadOnly || canRetry_)) return;
+    if (!tryWritable()) {
+      failed("the file cannot be written");
+      return;
+    }
+  }
+  commitNow(false, kFrameWaitMs);
+}
+
+// ---- values -------------------------------------------------------------
+
+void PreferenceStore::put(const std::string& key, std::optional<Value> value) {
+  if (value) values_[key] = *value;
+  else values_.erase(key);
+  pending_[key] = std::move(value);
 }
 
 int PreferenceStore::getInt(const std::string& key, int def) const {
@@ -174,27 +484,24 @@ std::string PreferenceStore::getString(const std::string& key, const std::string
   return def;
 }
 
-void PreferenceStore::setInt(const std::string& key, int v) { write(key, v); }
-void PreferenceStore::setFloat(const std::string& key, float v) { write(key, v); }
-void PreferenceStore::setString(const std::string& key, const std::string& v) { write(key, v); }
+void PreferenceStore::setInt(const std::string& key, int v) { put(key, v); }
+void PreferenceStore::setFloat(const std::string& key, float v) { put(key, clampFloat(v)); }
+void PreferenceStore::setString(const std::string& key, const std::string& v) { put(key, v); }
+
+void PreferenceStore::setValues(std::initializer_list<std::pair<std::string, Value>> values) {
+  // Pending writes reach the file in one transaction, so keys set here
+  // cannot be split by a kill or a failed commit.
+  for (const auto& [key, value] : values) put(key, value);
+}
 
 bool PreferenceStore::hasKey(const std::string& key) const { return values_.count(key) > 0; }
 
-void PreferenceStore::deleteKey(const std::string& key) {
-  values_.erase(key);
-  if (!db_) return;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_DONE) Log::error("Preference delete of " + key + " failed: " + sqlite3_errmsg(db_));
-  }
-  sqlite3_finalize(st);
-}
+void PreferenceStore::deleteKey(const std::string& key) { put(key, std::nullopt); }
 
 void PreferenceStore::deleteAll() {
-  values_.clear();
-  std::string why;
-  if (db_ && !exec(db_, "DELETE FROM prefs", why)) Log::error("Clearing preferences failed: " + why);
+  std::vector<std::string> keys;
+  for (auto& [key, value] : values_) keys.push_back(key);
+  for (const auto& key : keys) put(key, std::nullopt);
 }
 
 }  // namespace platform

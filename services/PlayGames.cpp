@@ -110,8 +110,10 @@ void PlayGames::showArchivementsStatic() {
   else InicioSesionGooglePlayStatic();
 }
 
-void PlayGames::InicioSesionGooglePlayStatic() {
-  client().authenticate([](bool ok) {
+void PlayGames::InicioSesionGooglePlayStatic() { signIn(false); }
+
+void PlayGames::signIn(bool automatic) {
+  client().authenticate([automatic](bool ok) {
     // The panel of the most recent component; a closed screen leaves only the stored value.
     if (ok) {
       if (auto* p = panelSignInStatic.get()) p->setActive(true);
@@ -120,6 +122,8 @@ void PlayGames::InicioSesionGooglePlayStatic() {
     } else {
       if (auto* p = panelSignInStatic.get()) p->setActive(false);
       if (auto* b = buttonsIsSignInStatic.get()) b->setActive(true);
+      // Only an automatic attempt that did not succeed stops the next ones.
+      if (automatic) setAutomaticSignIN(true);
     }
   });
 }
@@ -162,8 +166,7 @@ void PlayGames::awake() {
 }
 
 void PlayGames::start() {
-  if (automaticSignIN()) {
-    setAutomaticSignIN(true);
-    InicioSesionGooglePlayStatic();
-  }
+  // The stored state follows the answer, never the question: a screen left
+  // or a game quit before the answer arrives changes nothing.
+  if (automaticSignIN()) signIn(true);
 }

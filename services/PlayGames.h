@@ -45,6 +45,7 @@ class PlayGames : public platform::Component {
   void start() override;
 
  private:
+  static void signIn(bool automatic);
   static void reportScore(int points, const std::string& id);
   static void unlockArchievement(const std::string& id);
   static void showLeaderBoard(const std::string& id);

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "shell/AppParams.h"
 #include "shell/GamePref.h"
+#include "shell/SaveNotice.h"
 #include "shell/Logs.h"
 
 bool App::isFirstCoins() { return platform::Engine::current().prefs().getInt(AppParams::firtsTimeCoins, 0) == 0; }
@@ -17,13 +18,16 @@ void App::awake() {
   if (isAdsFree) Admob::setIsAdmob(false);
   Logs::isDebug = isDebugVorla;
   if (!Idioma::isSavedIdioma()) Idioma::saveIdioma(Idioma::SPANISH);
+  SaveNotice::ensure();
 }
 
 void App::start() {
-  // The flag is written before the coins, so a crash in between can never
-  // give the gift twice.
+  // The flag and the coins reach the file together: a kill can neither give
+  // the gift twice nor set the flag without the coins.
   if (isFirstCoins()) {
-    saveFirstCoins(true);
-    CoinsHelper::upCoins(WELCOME_COINS);
+    platform::Engine::current().prefs().setValues(
+        {{AppParams::firtsTimeCoins, 1},
+         {CoinsHelper::gameCoins, CoinsHelper::addCoins(CoinsHelper::getCoins(), WELCOME_COINS)}});
+    CoinsHelper::updateCoins();
   }
 }

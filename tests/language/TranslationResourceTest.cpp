@@ -51,6 +51,8 @@ const std::vector<std::string> kCodeTags = {
     "texto_normal", "texto_grande", "texto_muy_grande",
     // side menu
     "share", "rate_now", "send_bug", "my_apps", "about", "choose_language",
+    // the preference store cannot save right now
+    "progress_not_saved",
 };
 
 // Placeholders that code replaces; these tags must carry theirs.

@@ -5,10 +5,18 @@
 
 #include <fstream>
 
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <climits>
+#include <thread>
+
 #include "platform/PreferenceStore.h"
+#include "tests/support/FaultyVfs.h"
 #include "tests/support/TestEnv.h"
 
 using platform::PreferenceStore;
+using testing_support::FaultyVfs;
 using testing_support::LogCapture;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
@@ -61,8 +69,9 @@ TEST(PreferenceStore, KilledWriterLosesNoAcknowledgedWrite) {
     PreferenceStore p;
     p.open(file);
     for (int i = 0;; ++i) {
-      p.setInt("k" + std::to_string(i), i);
-      p.setInt("game_coins", i);
+      p.setValues({{"k" + std::to_string(i), i}, {"game_coins", i}});
+      while (!p.commit()) {
+      }
       if (write(pipefd[1], &i, sizeof i) != sizeof i) _exit(1);
     }
   }
@@ -80,7 +89,10 @@ TEST(PreferenceStore, KilledWriterLosesNoAcknowledgedWrite) {
   ASSERT_TRUE(p.open(file));
   EXPECT_TRUE(p.lastQuarantined().empty());
   for (int i = 0; i <= last; ++i) ASSERT_EQ(p.getInt("k" + std::to_string(i), -1), i) << i;
-  EXPECT_GE(p.getInt("game_coins"), last);
+  // The pair of the last commit agrees: coins match the newest key written.
+  int coins = p.getInt("game_coins");
+  EXPECT_GE(coins, last);
+  EXPECT_FALSE(p.hasKey("k" + std::to_string(coins + 1)));
 }
 
 TEST(PreferenceStore, CorruptFileIsKeptAsideAndReplaced) {
@@ -94,11 +106,12 @@ TEST(PreferenceStore, CorruptFileIsKeptAsideAndReplaced) {
   LogCapture log;
   PreferenceStore p;
   EXPECT_TRUE(p.open(file));
-  EXPECT_TRUE(log.contains("cannot be used"));
+  EXPECT_TRUE(log.contains("is damaged"));
   ASSERT_FALSE(p.lastQuarantined().empty());
   EXPECT_TRUE(fs::exists(p.lastQuarantined()));
   EXPECT_FALSE(p.hasKey("anything"));
   p.setInt("game_coins", 5);
+  EXPECT_TRUE(p.commit());
   PreferenceStore again;
   again.open(file);
   EXPECT_EQ(again.getInt("game_coins"), 5);
@@ -113,7 +126,13 @@ TEST(PreferenceStore, DamagedPagesAreDetected) {
     for (int i = 0; i < 400; ++i) p.setString("key" + std::to_string(i), std::string(60, 'x'));
   }
   {
-    // Checkpointed on close; scribble over every page after the header.
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  {
+    // Checkpointed; scribble over every page after the header.
     std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
     auto size = fs::file_size(file);
     io.seekp(4096);
@@ -127,17 +146,244 @@ TEST(PreferenceStore, DamagedPagesAreDetected) {
   EXPECT_EQ(p.getInt("x"), 1);
 }
 
-TEST(PreferenceStore, UnopenablePathIsMovedAsideAndReplaced) {
+TEST(PreferenceStore, SomethingInTheWayIsKeptAndTheRunGoesOnInMemory) {
   TempDir t;
   fs::path file = t.path() / "p.sqlite";
   fs::create_directories(file / "inner");  // a folder where the file should be
   LogCapture log;
   PreferenceStore p;
-  EXPECT_TRUE(p.open(file));
-  EXPECT_TRUE(log.contains("cannot be used"));
-  EXPECT_TRUE(fs::is_directory(p.lastQuarantined() / "inner"));
+  EXPECT_FALSE(p.open(file));
+  EXPECT_EQ(p.mode(), PreferenceStore::Mode::Memory);
+  EXPECT_TRUE(p.lastQuarantined().empty());
+  EXPECT_TRUE(fs::is_directory(file / "inner"));
+  EXPECT_TRUE(p.takeTroubleNotice());
+  EXPECT_FALSE(p.takeTroubleNotice());  // told once
   p.setInt("a", 1);
+  EXPECT_EQ(p.getInt("a"), 1);
+  EXPECT_FALSE(p.commit());
+  EXPECT_TRUE(p.hasPending());
+}
+
+// What a game does in a frame: several keys, one transaction, readable at once.
+TEST(PreferenceStore, WritesWaitForTheCommitAndLandTogether) {
+  TempDir t;
+  fs::path file = t.path() / "p.sqlite";
+  PreferenceStore p;
+  ASSERT_TRUE(p.open(file));
+  p.setValues({{"firts_time_coins_1", 1}, {"game_coins", 250}});
+  p.setString("IDIOMA", "es");
+  EXPECT_EQ(p.getInt("game_coins"), 250);
+  EXPECT_TRUE(p.hasPending());
+  {
+    PreferenceStore other;
+    other.open(file);
+    EXPECT_FALSE(other.hasKey("game_coins"));  // not committed yet
+  }
+  p.onFrame(0);
+  EXPECT_FALSE(p.hasPending());
+  PreferenceStore other;
+  other.open(file);
+  EXPECT_EQ(other.getInt("game_coins"), 250);
+  EXPECT_EQ(other.getInt("firts_time_coins_1"), 1);
+  EXPECT_EQ(other.getString("IDIOMA"), "es");
+}
+
+namespace {
+// Another process's connection holding the write lock of the store.
+struct Locker {
+  sqlite3* db = nullptr;
+  explicit Locker(const fs::path& file, bool exclusiveMode = false) {
+    sqlite3_open(file.c_str(), &db);
+    if (exclusiveMode) sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    if (exclusiveMode) sqlite3_exec(db, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr);
+  }
+  void release() {
+    if (!db) return;
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    db = nullptr;
+  }
+  ~Locker() { release(); }
+};
+
+void makeStore(const fs::path& file) {
+  PreferenceStore p;
+  p.open(file);
+  p.setInt("game_coins", 730);
+  p.setString("IDIOMA", "fr");
+}
+}  // namespace
+
+TEST(PreferenceStore, ALockedStoreKeepsItsFileAndWritesWhenTheLockGoes) {
+  TempDir t;
+  fs::path file = t.path() / "p.sqlite";
+  makeStore(file);
+  Locker lock(file);
+  LogCapture log;
+  PreferenceStore p;
+  p.open(file);  // reading goes past a writer's lock
+  EXPECT_EQ(p.getInt("game_coins"), 730);
+  EXPECT_EQ(p.getString("IDIOMA"), "fr");
+  p.setInt("4es", 1830);  // a best score the finish screen shows
+  EXPECT_FALSE(p.commit());
+  p.onFrame(0);
+  EXPECT_TRUE(p.hasPending());
+  EXPECT_FALSE(p.savingWorks());
+  EXPECT_EQ(p.getInt("4es"), 1830);
+  EXPECT_TRUE(log.contains("cannot be saved right now"));
+  lock.release();
+  EXPECT_TRUE(p.commit());
+  EXPECT_TRUE(p.savingWorks());
+  p.close();
   PreferenceStore again;
   again.open(file);
-  EXPECT_EQ(again.getInt("a"), 1);
+  EXPECT_EQ(again.getInt("4es"), 1830);
+  EXPECT_EQ(again.getInt("game_coins"), 730);
+  EXPECT_TRUE(again.lastQuarantined().empty());
+}
+
+TEST(PreferenceStore, AStoreLockedAgainstReadingIsNeverReplaced) {
+  TempDir t;
+  fs::path file = t.path() / "p.sqlite";
+  makeStore(file);
+  {
+    Locker lock(file, true);
+    LogCapture log;
+    PreferenceStore p;
+    EXPECT_FALSE(p.open(file));
+    EXPECT_EQ(p.mode(), PreferenceStore::Mode::Memory);
+    EXPECT_TRUE(p.lastQuarantined().empty());
+    // The run plays on defaults; none of it may overwrite the player's file.
+    p.setInt("game_coins", 250);
+    p.onFrame(0);
+    lock.release();
+    EXPECT_FALSE(p.commit());
+    p.close();
+  }
+  PreferenceStore again;
+  again.open(file);
+  EXPECT_EQ(again.getInt("game_coins"), 730);
+  EXPECT_EQ(again.getString("IDIOMA"), "fr");
+  for (auto& e : fs::directory_iterator(t.path()))
+    EXPECT_EQ(e.path().string().find("corrupt"), std::string::npos) << e.path();
+}
+
+TEST(PreferenceStore, AFullDiskKeepsWritesPendingAndTheFileWhole) {
+  TempDir t;
+  fs::path file = t.path() / "p.sqlite";
+  makeStore(file);
+  FaultyVfs vfs;
+  LogCapture log;
+  PreferenceStore p;
+  ASSERT_TRUE(p.open(file));
+  FaultyVfs::setDiskFull(true);
+  p.setValues({{"game_coins", 750}, {"4es", 900}});
+  EXPECT_FALSE(p.commit());
+  EXPECT_FALSE(p.commit());
+  EXPECT_EQ(p.getInt("game_coins"), 750);
+  {
+    PreferenceStore reader;
+    reader.open(file);
+    EXPECT_EQ(reader.getInt("game_coins"), 730);
+    EXPECT_FALSE(reader.hasKey("4es"));
+    EXPECT_TRUE(reader.lastQuarantined().empty());
+  }
+  FaultyVfs::setDiskFull(false);
+  EXPECT_TRUE(p.commit());
+  p.close();
+  PreferenceStore again;
+  again.open(file);
+  EXPECT_EQ(again.getInt("game_coins"), 750);
+  EXPECT_EQ(again.getInt("4es"), 900);
+}
+
+TEST(PreferenceStore, AReadOnlyFolderIsReadAndWrittenOnceItCanBe) {
+  TempDir t;
+  fs::path file = t.path() / "p.sqlite";
+  makeStore(file);
+  FaultyVfs vfs;
+  FaultyVfs::setReadOnlyFolder(true);
+  LogCapture log;
+  PreferenceStore p;
+  EXPECT_FALSE(p.open(file));
+  EXPECT_EQ(p.mode(), PreferenceStore::Mode::ReadOnly);
+  EXPECT_EQ(p.getInt("game_coins"), 730);
+  EXPECT_TRUE(p.takeTroubleNotice());
+  p.setInt("game_coins", 710);
+  EXPECT_FALSE(p.commit());
+  EXPECT_EQ(p.getInt("game_coins"), 710);
+  FaultyVfs::setReadOnlyFolder(false);
+  EXPECT_TRUE(p.commit());
+  EXPECT_EQ(p.mode(), PreferenceStore::Mode::Writable);
+  p.close();
+  PreferenceStore again;
+  again.open(file);
+  EXPECT_EQ(again.getInt("game_coins"), 710);
+  EXPECT_EQ(again.getString("IDIOMA"), "fr");
+  EXPECT_TRUE(again.lastQuarantined().empty());
+}
+
+TEST(PreferenceStore, AFreshStoreInAReadOnlyFolderIsMadeLater) {
+  TempDir t;
+  fs::path file = t.path() / "p.sqlite";
+  FaultyVfs vfs;
+  FaultyVfs::setReadOnlyFolder(true);
+  LogCapture log;
+  PreferenceStore p;
+  EXPECT_FALSE(p.open(file));
+  EXPECT_EQ(p.mode(), PreferenceStore::Mode::Memory);
+  p.setValues({{"firts_time_coins_1", 1}, {"game_coins", 250}});
+  EXPECT_FALSE(p.commit());
+  FaultyVfs::setReadOnlyFolder(false);
+  EXPECT_TRUE(p.commit());
+  p.close();
+  PreferenceStore again;
+  again.open(file);
+  EXPECT_EQ(again.getInt("game_coins"), 250);
+}
+
+// A real read-only folder, where permissions bite (not as root).
+TEST(PreferenceStore, ARealReadOnlyFolderKeepsTheStore) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  TempDir t;
+  fs::path dir = t.path() / "data";
+  fs::create_directories(dir);
+  fs::path file = dir / "p.sqlite";
+  makeStore(file);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(file, fs::perms::owner_read);
+  LogCapture log;
+  {
+    PreferenceStore p;
+    EXPECT_FALSE(p.open(file));
+    EXPECT_EQ(p.getInt("game_coins"), 730);
+    p.setInt("game_coins", 700);
+    EXPECT_FALSE(p.commit());
+  }
+  fs::permissions(dir, fs::perms::owner_all);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  PreferenceStore again;
+  again.open(file);
+  EXPECT_EQ(again.getInt("game_coins"), 730);
+  EXPECT_TRUE(again.lastQuarantined().empty());
+}
+
+TEST(PreferenceStore, StoredNumbersAreReadWithinTheirRange) {
+  TempDir t;
+  fs::path file = t.path() / "p.sqlite";
+  makeStore(file);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db,
+               "INSERT OR REPLACE INTO prefs VALUES('game_coins', 99999999999), ('low', -99999999999),"
+               " ('FirtsLaunch', 1e300), ('neg', -1e300)",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  PreferenceStore p;
+  p.open(file);
+  EXPECT_EQ(p.getInt("game_coins"), INT_MAX);
+  EXPECT_EQ(p.getInt("low"), INT_MIN);
+  EXPECT_EQ(p.getFloat("FirtsLaunch"), FLT_MAX);
+  EXPECT_EQ(p.getFloat("neg"), -FLT_MAX);
 }

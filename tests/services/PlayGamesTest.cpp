@@ -50,7 +50,7 @@ TEST(SignIn, FirstStartTriesAndSuccessKeepsTryingAutomatically) {
   EXPECT_TRUE(p.signInShown());
   p.driver->frames(1);  // start: automatic sign-in
   EXPECT_EQ(p.engine->prefs().getInt("isFirtstTimeAutomatic"), 1);
-  EXPECT_EQ(p.engine->prefs().getInt("automaticSignIN"), 1);
+  EXPECT_FALSE(p.engine->prefs().hasKey("automaticSignIN"));  // nothing stored before the answer
   p.driver->frames(2);  // the result arrives on a later frame
   EXPECT_EQ(p.engine->prefs().getInt("automaticSignIN"), 0);
   EXPECT_TRUE(p.panelShown());
@@ -86,6 +86,24 @@ TEST(SignIn, ResultAfterTheScreenClosedOnlyChangesTheStoredValue) {
   p.driver->frames(3);
   EXPECT_EQ(p.engine->prefs().getInt("automaticSignIN"), 0);
   EXPECT_TRUE(p.client().isAuthenticated());
+}
+
+TEST(SignIn, LeavingBeforeTheAnswerKeepsAutomaticSignIn) {
+  testing_support::TempDir data;
+  {
+    Panel p(data.path());
+    p.driver->open("S");
+    p.driver->frames(3);  // signed in
+    p.driver->open("S");  // back on a screen with the panel, then the game quits
+    p.engine->notifyQuit();
+  }
+  LocalGameServices::resetInstance();
+  Panel again(data.path());
+  EXPECT_EQ(again.engine->prefs().getInt("automaticSignIN"), 0);
+  again.driver->open("S");
+  again.driver->frames(3);
+  EXPECT_EQ(again.client().signInAttempts(), 1);
+  EXPECT_TRUE(again.panelShown());
 }
 
 TEST(Achievements, ThresholdsByMode) {

@@ -1,0 +1,21 @@
+#include "shell/SaveNotice.h"
+
+#include "language/Idioma.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "shell/Util.h"
+
+void SaveNotice::ensure() {
+  auto& engine = platform::Engine::current();
+  if (!engine.findComponents<SaveNotice>(true).empty()) return;
+  platform::Element* holder = engine.persistentRoot()->addChild("SaveNotice");
+  holder->addComponent<SaveNotice>();
+}
+
+void SaveNotice::update() {
+  auto& engine = platform::Engine::current();
+  // Another toast showing: the notice waits for a later frame.
+  if (engine.findWithTag(Util::TOAST_TAG)) return;
+  if (!engine.prefs().takeTroubleNotice()) return;
+  Util::showToast(this, Idioma::getText(TAG), SECONDS);
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/Component.h"
+
+// Tells the player, once each time it starts, that the preference store
+// cannot save right now (locked, full, read-only). Lives through screen
+// changes, since a failed save can happen on any screen.
+class SaveNotice : public platform::Component {
+ public:
+  static inline const char* TAG = "progress_not_saved";
+  static constexpr double SECONDS = 3.0;
+
+  // Places the one notice of the engine, if not there yet.
+  static void ensure();
+  void update() override;
+};

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "coins/CoinsHelper.h"
+#include "language/Idioma.h"
+#include "platform/Label.h"
+#include "screens/Screens.h"
+#include "shell/GamePref.h"
+#include "shell/SaveNotice.h"
+#include "shell/Util.h"
+#include "tests/support/TestEnv.h"
+
+using namespace platform;
+using testing_support::EngineFixture;
+using testing_support::LogCapture;
+namespace fs = std::filesystem;
+
+namespace {
+// Reads one stored integer straight from the file, as another process would.
+std::optional<int> stored(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<int> out;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+std::string toastText(Engine& engine) {
+  Element* toast = engine.findWithTag(Util::TOAST_TAG);
+  if (!toast) return "";
+  Element* label = toast->findDeep("TextToast");
+  auto* l = label ? label->getComponent<Label>() : nullptr;
+  return l ? l->text : "";
+}
+}  // namespace
+
+TEST(Saving, FirstStartStoresTheFlagWithTheCoins) {
+  EngineFixture f;
+  registerScreens(*f.engine);
+  f.driver->open("MainScene");
+  f.driver->frames(2);
+  fs::path file = f.engine->prefs().file();
+  EXPECT_EQ(stored(file, "firts_time_coins_1"), 1);
+  EXPECT_EQ(stored(file, "game_coins"), 250);
+}
+
+TEST(Saving, ALockedStoreKeepsTheScoreTellsThePlayerOnceAndSavesItLater) {
+  EngineFixture f;
+  registerScreens(*f.engine);
+  f.driver->open("MainScene");
+  f.driver->frames(2);
+  fs::path file = f.engine->prefs().file();
+  ASSERT_EQ(stored(file, "game_coins"), 250);
+
+  sqlite3* other = nullptr;  // another process holding the write lock
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  GamePref::saveGameMode(2);
+  GamePref::saveBestScore(1830);
+  CoinsHelper::upCoins(20);
+  f.driver->frames(30);
+  EXPECT_EQ(CoinsHelper::getCoins(), 270);  // the game goes on with what it has
+  EXPECT_EQ(toastText(*f.engine), "");      // a short lock is not worth a word
+  f.driver->frames(60);
+  EXPECT_EQ(toastText(*f.engine), Idioma::getText(SaveNotice::TAG));
+  EXPECT_NE(Idioma::getText(SaveNotice::TAG), SaveNotice::TAG);
+  f.driver->frames(300);
+  EXPECT_EQ(toastText(*f.engine), "");  // told once, not every retry
+  EXPECT_EQ(stored(file, "game_coins"), 250);
+
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  f.driver->frames(150);
+  EXPECT_EQ(stored(file, "game_coins"), 270);
+  EXPECT_EQ(stored(file, "4es"), 1830);
+  EXPECT_TRUE(f.engine->prefs().savingWorks());
+}
+
+TEST(Saving, CoinsStopAtTheLimitsInsteadOfWrapping) {
+  EngineFixture f;
+  CoinsHelper::saveCoins(INT_MAX - 5);
+  CoinsHelper::upCoins(20);
+  EXPECT_EQ(CoinsHelper::getCoins(), INT_MAX);
+  CoinsHelper::saveCoins(INT_MIN + 5);
+  CoinsHelper::downCoins(20);
+  EXPECT_EQ(CoinsHelper::getCoins(), INT_MIN);
+  EXPECT_EQ(CoinsHelper::addCoins(100, -20), 80);
+}
