@@ -3,6 +3,7 @@
 #include "coins/CoinEffect.h"
 #include "coins/CoinsHelper.h"
 #include "language/Idioma.h"
+#include "modes/GameModes.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -15,14 +16,8 @@
 #include "shell/Util.h"
 
 std::string CanvasFinish::getSpriteTema(int mode) const {
-  switch (mode) {
-    case 1: return spriteSabio;
-    case 2: return sprite10;
-    case 3: return spriteDuelo;
-    case 4: return spriteLlamada;
-    case 5: return spriteCalculadora;
-    default: return spriteReto;
-  }
+  const GameModeInfo* info = GameModes::find(mode);
+  return (info ? info : &GameModes::all().back())->picture;
 }
 
 void CanvasFinish::onEnable() {
@@ -33,6 +28,9 @@ void CanvasFinish::onEnable() {
   GamePref::saveBestScore(score);
   if (textActual) textActual->setText(Idioma::getText("score_actual") + " " + std::to_string(score));
   if (textBest) textBest->setText(Idioma::getText("score_best") + " " + std::to_string(GamePref::getBestScore()));
+  if (textCorrectes)
+    textCorrectes->setText(platform::text::replaceAll(Idioma::getText("respuestas_correctas"), "{n}",
+                                                      std::to_string(GamePref::getCorrectes())));
   PlayGames::unlockArchievement(0);
   PlayGames::reportScore(GamePref::getBestScore());
   if (score <= 1) {

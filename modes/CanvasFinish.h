@@ -15,13 +15,14 @@ class CanvasFinish : public platform::Component {
   platform::Label* textCoins = nullptr;
   platform::Label* textActual = nullptr;
   platform::Label* textBest = nullptr;
+  // How many answers of the game were right.
+  platform::Label* textCorrectes = nullptr;
   std::string coinEffectPref;  // template of one flying coin
   platform::Element* coinsNewCoins = nullptr;
   platform::Element* coinsUpMeter = nullptr;
   platform::Element* paquetCoin = nullptr;
   platform::Label* textCoinDown = nullptr;
   platform::Image* imageTema = nullptr;
-  std::string spriteSabio, sprite10, spriteDuelo, spriteLlamada, spriteCalculadora, spriteReto;
 
   int coinsToUp = 20;
   int finishCoins = 0;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "language/Idioma.h"
+#include "modes/GameModes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
@@ -66,9 +67,8 @@ preguntes makeRecord(const DataRow& row, int wrongAnswers) {
 std::string DataBaseAccess::getName() {
   std::string lang = Idioma::getIdioma();
   std::string base = (lang == Idioma::SPANISH || lang == Idioma::CATALAN) ? "ES" : platform::text::toUpper(lang);
-  int mode = GamePref::getGameMode();
-  if (mode == GamePref::TEMA_ULTIMA_LLAMADA || mode == GamePref::TEMA_RETO) return "SOLA_" + base;
-  return base;
+  const GameModeInfo* mode = GameModes::find(GamePref::getGameMode());
+  return mode && mode->singleAnswerBank ? "SOLA_" + base : base;
 }
 
 std::string DataBaseAccess::getDBName() { return getName() + ".rar"; }
@@ -102,7 +102,7 @@ std::string DataBaseAccess::getDificultatWhere(int id) {
 // --- current question and used answers -------------------------------------
 
 void DataBaseAccess::clearRespostes(int nivell) {
-  if (nivell <= 1) respostes.clear();
+  if (nivell <= 1 && !keeping) respostes.clear();
 }
 
 bool DataBaseAccess::isUsed(const std::string& solucio) {

@@ -62,7 +62,18 @@ class DataBaseAccess {
   // The stored answers already given out in this game.
   static inline std::vector<std::string> respostes;
 
+  // While one lives, draws never empty the used-answer list: a paid
+  // replacement must not hand back the question it replaces, also at level 1.
+  struct KeepUsedAnswers {
+    KeepUsedAnswers() : was(keeping) { keeping = true; }
+    ~KeepUsedAnswers() { keeping = was; }
+    KeepUsedAnswers(const KeepUsedAnswers&) = delete;
+    KeepUsedAnswers& operator=(const KeepUsedAnswers&) = delete;
+    bool was;
+  };
+
  private:
+  static inline bool keeping = false;
   static void install();
   static DataTable query(SqliteDatabase& db, const std::string& sql, const std::vector<std::string>& params = {});
   static bool isUsed(const std::string& solucio);

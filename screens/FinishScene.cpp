@@ -28,21 +28,26 @@ void buildFinishScene(Element& root) {
   Element* card = kit::panel(c, "Card", kit::palette::panel, 40);
   card->anchor(0.5f, 0, 0, 700, 900, 700);
   Element* mode = card->addChild("ImageTema");
-  mode->anchor(0.5f, 0, 0, 150, 200, 200);
+  mode->anchor(0.5f, 0, 0, 130, 200, 200);
   auto* modeImage = mode->addComponent<Image>(colors::white);
   modeImage->raycastTarget = false;
   modeImage->preserveAspect = true;
   Element* actual = card->addChild("TextActual");
-  actual->anchor(0.5f, 0, 0, 340, 840, 90);
+  actual->anchor(0.5f, 0, 0, 305, 840, 90);
   Label* textActual = kit::label(actual, "Text", "", 60, kit::palette::text);
   textActual->bold = true;
   Element* best = card->addChild("TextBest");
-  best->anchor(0.5f, 0, 0, 440, 840, 80);
+  best->anchor(0.5f, 0, 0, 395, 840, 80);
   Label* textBest = kit::label(best, "Text", "", 48, kit::palette::textDim);
+  Element* correctes = card->addChild("TextCorrectes");
+  correctes->anchor(0.5f, 0, 0, 475, 840, 70);
+  Label* textCorrectes = kit::label(correctes, "Text", "", 42, kit::palette::textDim);
+  textCorrectes->bestFit = true;
+  textCorrectes->minFontSize = 26;
 
   // The award: a coin picture and "+20", counted down as coins leave.
   Element* award = card->addChild("PaquetCoin");
-  award->anchor(0.5f, 0, 0, 590, 400, 120);
+  award->anchor(0.5f, 0, 0, 600, 400, 120);
   Element* bag = award->addChild("CoinsNewCoins");
   bag->anchor(0, 0.5f, 80, 0, 96, 96);
   bag->addComponent<Image>(kit::palette::accent, "coin.svg")->raycastTarget = false;
@@ -55,17 +60,12 @@ void buildFinishScene(Element& root) {
   finish->textCoinDown = plus;
   finish->textActual = textActual;
   finish->textBest = textBest;
+  finish->textCorrectes = textCorrectes;
   finish->coinEffectPref = "CoinEffect";
   finish->coinsNewCoins = bag;
   finish->coinsUpMeter = icon;
   finish->paquetCoin = award;
   finish->imageTema = modeImage;
-  finish->spriteSabio = "mode1.svg";
-  finish->sprite10 = "mode2.svg";
-  finish->spriteDuelo = "mode3.svg";
-  finish->spriteLlamada = "mode4.svg";
-  finish->spriteCalculadora = "mode5.svg";
-  finish->spriteReto = "mode6.svg";
 
   Button* next = kit::button(c, "ButtonSiguiente", "jugar_otra_vez", kit::palette::mode[3],
                              [finish] { finish->buttonClickSiguiente(); }, 52);

@@ -1,5 +1,6 @@
 #include "coins/CoinsHelper.h"
 #include "language/Idioma.h"
+#include "modes/GameModes.h"
 #include "platform/Engine.h"
 #include "platform/Layer.h"
 #include "screens/Kit.h"
@@ -14,10 +15,9 @@
 
 using namespace platform;
 
-const char* modeNameTag(int mode) {
-  static const char* tags[] = {"", "modo_sabio", "modo_10_preguntas", "modo_duelo",
-                               "modo_llamada", "modo_calculadora", "modo_reto"};
-  return mode >= 1 && mode <= 6 ? tags[mode] : "";
+std::string modeNameTag(int mode) {
+  const GameModeInfo* info = GameModes::find(mode);
+  return info ? info->titleTag : "";
 }
 
 namespace {
@@ -83,7 +83,8 @@ void buildMainScene(Element& root) {
 
   // The six modes, two columns by three rows, each a picture over its name.
   std::vector<Button*> modes;
-  for (int mode = 1; mode <= 6; ++mode) {
+  for (const GameModeInfo& info : GameModes::all()) {
+    int mode = info.number;
     int col = (mode - 1) % 2, row = (mode - 1) / 2;
     Color tone = kit::palette::mode[mode - 1];
     Button* b = kit::button(c, "ButtonMode" + std::to_string(mode), "", colors::white,
@@ -104,10 +105,10 @@ void buildMainScene(Element& root) {
     discImage->raycastTarget = false;
     Element* pic = e->addChild("Icon");
     pic->anchor(0.5f, 0, 0, 100, 104, 104);
-    auto* picImage = pic->addComponent<Image>(colors::white, "mode" + std::to_string(mode) + ".svg");
+    auto* picImage = pic->addComponent<Image>(colors::white, info.picture);
     picImage->raycastTarget = false;
     picImage->preserveAspect = true;
-    Label* name = kit::tagLabel(e, "Text", modeNameTag(mode), 44, kit::palette::text);
+    Label* name = kit::tagLabel(e, "Text", info.titleTag, 44, kit::palette::text);
     name->bold = true;
     name->bestFit = true;
     name->minFontSize = 24;
@@ -149,7 +150,7 @@ void buildPlaceholder(Element& root, const std::string& screen, int mode) {
     disc->anchor(0.5f, 0, 0, 420, 220, 220);
     Element* pic = disc->addChild("Icon");
     pic->stretch(45, 45, 45, 45);
-    auto* img = pic->addComponent<Image>(colors::white, "mode" + std::to_string(mode) + ".svg");
+    auto* img = pic->addComponent<Image>(colors::white, GameModes::find(mode)->picture);
     img->raycastTarget = false;
     img->preserveAspect = true;
   }

@@ -15,4 +15,4 @@ void buildFlyingCoin(platform::Element& root);
 void buildPlaceholder(platform::Element& root, const std::string& screen, int mode);
 
 // Translation tags of the six mode names, by mode number 1..6.
-const char* modeNameTag(int mode);
+std::string modeNameTag(int mode);

@@ -1,6 +1,7 @@
 #include "services/PlayGames.h"
 
 #include "language/Idioma.h"
+#include "modes/GameModes.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -14,21 +15,14 @@ using platform::sdk::GameServicesClient;
 using platform::sdk::LocalGameServices;
 
 namespace {
-const char* kLeaderboards[] = {"leaderboard_sabio", "leaderboard_10_preguntas", "leaderboard_duelo",
-                               "leaderboard_llamada", "leaderboard_calculadora", "leaderboard_reto"};
-const char* kAchievements[] = {
-    "achievement_sabio__5_correctas",         "achievement_sabio__10_correctas",
-    "achievement_sabio__15_correctas",        "achievement_10_preguntas__3_correctas",
-    "achievement_10_preguntas__5_correctas",  "achievement_10_preguntas__8_correctas",
-    "achievement_10_preguntas__10_correctas", "achievement_supera_duelo",
-    "achievement_supera_llamada",             "achievement_supera_calculadora",
-    "achievement_supera_reto"};
 
 // The local client's overlays show names in the current language.
 void describe(LocalGameServices& local) {
   LocalGameServices::Catalogue c;
-  for (const char* n : kLeaderboards) c.leaderboards.push_back({GPSID::byName(n), Idioma::getText(n)});
-  for (const char* n : kAchievements) c.achievements.push_back({GPSID::byName(n), Idioma::getText(n)});
+  for (const auto& mode : GameModes::all()) {
+    c.leaderboards.push_back({GPSID::byName(mode.leaderboard), Idioma::getText(mode.leaderboard)});
+    for (const auto& [count, name] : mode.achievements) c.achievements.push_back({GPSID::byName(name), Idioma::getText(name)});
+  }
   c.leaderboardsTitle = Idioma::getText("leaderboards");
   c.achievementsTitle = Idioma::getText("achievements");
   c.lockedText = Idioma::getText("achievement_locked");
@@ -64,36 +58,21 @@ void PlayGames::showLeaderBoard(const std::string& id) {
 }
 
 void PlayGames::reportScore(int poins) {
-  int mode = GamePref::getGameMode();
-  if (mode < 1 || mode > 6) return;
-  reportScore(poins, GPSID::byName(kLeaderboards[mode - 1]));
+  if (const GameModeInfo* mode = GameModes::find(GamePref::getGameMode()))
+    reportScore(poins, GPSID::byName(mode->leaderboard));
 }
 
 void PlayGames::unlockArchievement(int correctes) {
-  switch (GamePref::getGameMode()) {
-    case 1:
-      if (correctes >= 5) unlockArchievement(GPSID::achievement_sabio__5_correctas());
-      if (correctes >= 10) unlockArchievement(GPSID::achievement_sabio__10_correctas());
-      if (correctes >= 15) unlockArchievement(GPSID::achievement_sabio__15_correctas());
-      break;
-    case 2:
-      if (correctes >= 3) unlockArchievement(GPSID::achievement_10_preguntas__3_correctas());
-      if (correctes >= 5) unlockArchievement(GPSID::achievement_10_preguntas__5_correctas());
-      if (correctes >= 8) unlockArchievement(GPSID::achievement_10_preguntas__8_correctas());
-      if (correctes >= 10) unlockArchievement(GPSID::achievement_10_preguntas__10_correctas());
-      break;
-    case 3: unlockArchievement(GPSID::achievement_supera_duelo()); break;
-    case 4: unlockArchievement(GPSID::achievement_supera_llamada()); break;
-    case 5: unlockArchievement(GPSID::achievement_supera_calculadora()); break;
-    case 6: unlockArchievement(GPSID::achievement_supera_reto()); break;
-    default: break;
-  }
+  const GameModeInfo* mode = GameModes::find(GamePref::getGameMode());
+  if (!mode) return;
+  // Every reached threshold, lowest first; 0 is the one for finishing the mode.
+  for (const auto& [count, name] : mode->achievements)
+    if (correctes >= count) unlockArchievement(GPSID::byName(name));
 }
 
 void PlayGames::showLeaderBoardGameMode() {
-  int mode = GamePref::getGameMode();
-  if (mode < 1 || mode > 6) return;
-  showLeaderBoard(GPSID::byName(kLeaderboards[mode - 1]));
+  if (const GameModeInfo* mode = GameModes::find(GamePref::getGameMode()))
+    showLeaderBoard(GPSID::byName(mode->leaderboard));
 }
 
 void PlayGames::showLeaderBoardStatic() {

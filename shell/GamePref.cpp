@@ -26,5 +26,8 @@ void GamePref::saveBestScore(int score) {
   if (score > getBestScore()) prefs().setInt(bestScoreKey(), score);
 }
 
+int GamePref::getCorrectes() { return prefs().getInt("sabio_correctes", 0); }
+void GamePref::saveCorrectes(int n) { prefs().setInt("sabio_correctes", n); }
+
 void Admob::setIsAdmob(bool isAdmob) { prefs().setInt("isAdmob", isAdmob ? 1 : 0); }
 bool Admob::isAdmob() { return prefs().getInt("isAdmob", 1) == 1; }

@@ -20,6 +20,10 @@ class GamePref {
   static void saveNivell(int nivell);
   static int getBestScore();
   static void saveBestScore(int score);
+  // Right answers in the game being played (every mode counts them; the
+  // finish screen shows them). Reset when a mode starts.
+  static int getCorrectes();
+  static void saveCorrectes(int n);
 
   // Key builders, exposed for the few places that need them.
   static std::string pointsKey();

@@ -1,6 +1,7 @@
 #include "shell/SceneManagerVorla.h"
 
 #include "coins/FullBanner.h"
+#include "modes/GameModes.h"
 #include "platform/Engine.h"
 #include "shell/GamePref.h"
 
@@ -11,20 +12,15 @@ void SceneManagerVorla::goToScene(int game) {
   GamePref::saveGameMode(game);
   GamePref::savePoints(0);
   GamePref::saveNivell(1);
-  if (game == GamePref::TEMA_DIEZ_PREGUNTAS) FullBanner::showInterstitial();
+  GamePref::saveCorrectes(0);
+  const GameModeInfo* mode = GameModes::find(game);
+  if (mode && mode->interstitialAtStart) FullBanner::showInterstitial();
   openSceneStatic(selectGame(GamePref::getGameMode()));
 }
 
 std::string SceneManagerVorla::selectGame(int game) {
-  switch (game) {
-    case 1: return GameSceneSabio;
-    case 2: return SelectTemaScene;
-    case 3: return GameSceneDuelo;
-    case 4: return GameSceneLlamada;
-    case 5: return GameSceneCalculadora;
-    case 6: return GameSceneReto;
-    default: return GameSceneDiez;
-  }
+  const GameModeInfo* mode = GameModes::find(game);
+  return mode ? mode->firstScreen : GameSceneDiez;
 }
 
 void SceneManagerVorla::goToGameSceneDiez() { openSceneStatic(GameSceneDiez); }

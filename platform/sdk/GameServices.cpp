@@ -41,6 +41,9 @@ Routine later(std::function<void(bool)> done, bool ok) {
   if (done) done(ok);
 }
 
+// The overlay card: rows from kTop, kRow apart, above the close button.
+constexpr float kCardHeight = 1500, kTop = 190, kRow = 80, kRowHeight = 72, kCloseTop = kCardHeight - 100 - 55;
+
 // Owner of client callbacks: lives on the persistent root so that callbacks
 // arrive even when the screen that asked has closed.
 struct Courier : Component {};
@@ -92,11 +95,12 @@ void LocalGameServices::reportScore(int64_t score, const std::string& leaderboar
     deliver(std::move(done), false);  // lost, as with a real client
     return;
   }
+  // One entry per player and board, as on a real board: the local player's best.
   auto& list = scores_[leaderboard];
-  list.push_back({score, today()});
-  std::stable_sort(list.begin(), list.end(), [](const Score& a, const Score& b) { return a.score > b.score; });
-  if (list.size() > 50) list.resize(50);
-  save();
+  if (list.empty() || score > list.front().score) {
+    list.assign(1, {score, today()});
+    save();
+  }
   deliver(std::move(done), true);
 }
 
@@ -127,7 +131,13 @@ void LocalGameServices::load() {
     nlohmann::json boards = j.value("leaderboards", nlohmann::json::object());
     nlohmann::json achieved = j.value("achievements", nlohmann::json::object());
     for (auto& [id, list] : boards.items())
-      for (auto& s : list) scores_[id].push_back({s.at("score").get<int64_t>(), s.value("date", "")});
+      for (auto& s : list) {
+        // Files of older versions hold a row per game: the best one stays.
+        Score entry{s.at("score").get<int64_t>(), s.value("date", "")};
+        auto& kept = scores_[id];
+        if (kept.empty()) kept.push_back(entry);
+        else if (entry.score > kept.front().score) kept.front() = entry;
+      }
     for (auto& [id, date] : achieved.items()) unlocked_[id] = date.get<std::string>();
   } catch (const std::exception& e) {
     Log::error("Game services records " + file_.string() + " are damaged (" + e.what() + "); starting empty");
@@ -177,19 +187,21 @@ void LocalGameServices::showOverlay(const std::string& title,
   auto* layer = root->addComponent<Layer>(LayerKind::Overlay);
   layer->onBack = [root] { Engine::current().destroy(root); };
   Element* card = root->addChild("Card");
-  card->place(0, 0, 940, 1500);
+  card->place(0, 0, 940, kCardHeight);
   auto* bg = card->addComponent<Image>(Color::rgba(0xF7, 0xF7, 0xFB));
   bg->cornerRadius = 36;
   Element* head = card->addChild("Title");
   head->anchor(0.5f, 0, 0, 90, 860, 110);
   auto* ht = head->addComponent<Label>(title, 60, Color::rgba(0x1B, 0x1F, 0x3B));
   ht->bold = true;
-  float y = 190;
+  // Rows stop above the close button, however many there are.
+  const int fit = static_cast<int>((kCloseTop - 20 - kRowHeight - kTop) / kRow) + 1;
+  float y = kTop;
   int i = 0;
   for (auto& [left, right] : rows) {
-    if (i >= 16) break;
+    if (i >= fit) break;
     Element* row = card->addChild("Row" + std::to_string(i));
-    row->anchor(0.5f, 0, 0, y + 36, 860, 72);
+    row->anchor(0.5f, 0, 0, y + kRowHeight / 2, 860, kRowHeight);
     auto* rb = row->addComponent<Image>(i % 2 ? Color::rgba(0xEC, 0xEE, 0xF6) : Color::rgba(0xFF, 0xFF, 0xFF));
     rb->cornerRadius = 14;
     Element* l = row->addChild("Name");
@@ -201,7 +213,7 @@ void LocalGameServices::showOverlay(const std::string& title,
     r->stretch(560, 0, 24, 0);
     auto* rl = r->addComponent<Label>(right, 36, Color::rgba(0x3D, 0x4A, 0x8A));
     rl->align = TextAlign::Right;
-    y += 80;
+    y += kRow;
     ++i;
   }
   Element* close = card->addChild("ButtonClose");

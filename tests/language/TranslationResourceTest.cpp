@@ -53,11 +53,14 @@ const std::vector<std::string> kCodeTags = {
     "share", "rate_now", "send_bug", "my_apps", "about", "choose_language",
     // the preference store cannot save right now
     "progress_not_saved",
+    // mode kit: time-out, the new-question help that cannot deliver, right answers at the finish
+    "tiempo_agotado", "no_more_questions", "respuestas_correctas",
 };
 
 // Placeholders that code replaces; these tags must carry theirs.
 const std::map<std::string, std::string> kNeededPlaceholder = {
-    {"compartir_punts", "#appname"}, {"msg_publicitat", "#appname"}, {"daily_coins", "{n}"}};
+    {"compartir_punts", "#appname"}, {"msg_publicitat", "#appname"}, {"daily_coins", "{n}"},
+    {"respuestas_correctas", "{n}"}};
 
 struct Row {
   int line;

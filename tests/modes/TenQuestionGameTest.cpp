@@ -4,6 +4,7 @@
 
 #include "coins/CoinsHelper.h"
 #include "language/Idioma.h"
+#include "modes/AnswerSet.h"
 #include "modes/ButtonAnswer.h"
 #include "modes/CanvasGame.h"
 #include "modes/CanvasSelectTema.h"
@@ -13,17 +14,14 @@
 #include "screens/Screens.h"
 #include "services/GPSID.h"
 #include "shell/GamePref.h"
-#include "tests/questions/Banks.h"
+#include "tests/modes/ModePlay.h"
 
 using namespace platform;
 using platform::sdk::LocalGameServices;
 
 namespace {
-struct TenQuestions : banks::Game {
-  TenQuestions() : banks::Game("es", 0) {
-    registerScreens(*engine);
-    LocalGameServices::instance().authenticate(nullptr);
-  }
+struct TenQuestions : ModePlay {
+  TenQuestions() : ModePlay(0) {}
   // The game screen of a "historia" game at level 1, with coins to spend.
   void openQuestion(int coins = 100) {
     GamePref::saveGameMode(2);
@@ -31,30 +29,7 @@ struct TenQuestions : banks::Game {
     CoinsHelper::saveCoins(coins);
     driver->open("GameSceneDiez");
   }
-  int correct() { return std::stoi(banks::fields(DataBaseAccess::getPreguntaActual()).back()); }
-  std::string answerPath(int i) { return "Canvas/ButtonAnswer" + std::to_string(i + 1); }
-  ButtonAnswer* button(int i) { return driver->require(answerPath(i)).getComponent<ButtonAnswer>(); }
-  int openAnswers() {
-    int n = 0;
-    for (int i = 0; i < 4; ++i) n += button(i)->isInteractable();
-    return n;
-  }
-  std::string toast() {
-    Element* t = engine->find("CanvasToast/Toast/TextToast");
-    return t ? driver->text("CanvasToast/Toast/TextToast") : "";
-  }
-  // Runs until the next screen has opened.
-  void untilNextScreen(double limit = 40) {
-    int loads = engine->screenLoads();
-    double until = engine->clock().time() + limit;
-    while (engine->screenLoads() == loads && engine->clock().time() < until) driver->frames(1);
-    ASSERT_GT(engine->screenLoads(), loads) << "no new screen within " << limit << " s";
-    driver->frames(1);  // its components start
-  }
-  int pointsShownRising() {
-    std::string t = driver->text("Canvas/TextPointsSumar");
-    return t.empty() ? -1 : std::stoi(t);
-  }
+  int openAnswers() { return ModePlay::openAnswers(4); }
 };
 
 enum class Play { Right, Wrong, TimeOut };
@@ -139,7 +114,10 @@ TEST(TenQuestionGame, AWholeGameFromTheMainScreenToTheFinishScreen) {
       } else if (plan[level - 1] == Play::Wrong) {
         g.driver->click(g.answerPath((c + 1) % 4));
       } else {
-        g.driver->seconds(31.5);  // no answer: the question's time runs out
+        g.driver->seconds(31.6);  // no answer: the question's time runs out
+        EXPECT_TRUE(g.shown("Canvas/TimeUp"));
+        g.driver->seconds(0.35);  // a time-out is not a choice: nothing blinks
+        EXPECT_EQ(g.button(c)->look(), ButtonAnswer::Look::Normal);
       }
       (void)started;
       // The reveal 1.5 s after the answer: right look on the right answer.
@@ -163,6 +141,7 @@ TEST(TenQuestionGame, AWholeGameFromTheMainScreenToTheFinishScreen) {
     EXPECT_EQ(g.engine->prefs().getInt("sabio_correctes"), 7);
     EXPECT_EQ(GamePref::getBestScore(), expectedScore);
     EXPECT_NE(g.driver->text("Canvas/Card/TextBest").find(std::to_string(expectedScore)), std::string::npos);
+    EXPECT_EQ(g.driver->text("Canvas/Card/TextCorrectes"), "Respuestas correctas: 7");
     auto& client = LocalGameServices::instance();
     for (auto* a : {"achievement_10_preguntas__3_correctas", "achievement_10_preguntas__5_correctas"})
       EXPECT_TRUE(client.isUnlocked(GPSID::byName(a))) << a;
@@ -183,12 +162,12 @@ TEST(TenQuestionGame, AudienceSharesAddUpAndFavourTheRightAnswerEarly) {
   int rightAtLevel5 = 0;
   for (int draw = 0; draw < 2000; ++draw) {
     int correct = draw % 4;
-    auto early = CanvasGame::audienceShares(1 + draw % 4, correct);
+    auto early = AnswerSet::audienceShares(1 + draw % 4, correct, 4);
     ASSERT_EQ(std::accumulate(early.begin(), early.end(), 0), 100);
     int largest = *std::max_element(early.begin(), early.end());
     ASSERT_EQ(early[correct], largest);
     for (int v : early) ASSERT_GE(v, 1);
-    auto later = CanvasGame::audienceShares(5, correct);
+    auto later = AnswerSet::audienceShares(5, correct, 4);
     ASSERT_EQ(std::accumulate(later.begin(), later.end(), 0), 100);
     rightAtLevel5 += later[correct] == *std::max_element(later.begin(), later.end());
   }
@@ -221,9 +200,15 @@ TEST(TenQuestionGame, QuestionsThatCannotLoadAreToldNotCrashed) {
   EXPECT_TRUE(g.engine->find("Canvas/TextError")->activeSelf());
   EXPECT_EQ(g.driver->text("Canvas/TextError"), Idioma::getText("error_preguntas"));
   CanvasSelectTema::tema = "historia";
+  CoinsHelper::saveCoins(100);
   g.driver->open("GameSceneDiez");
   EXPECT_TRUE(g.engine->find("Canvas/TextError")->activeSelf());
-  g.driver->click(g.answerPath(0));
+  // The message takes the answers' place; nothing is drawn over it.
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(g.shown(g.answerPath(i)));
+  for (Key k : {Key::Digit1, Key::F1, Key::F2, Key::F3}) g.driver->key(k);
+  for (const char* help : {"Canvas/ButtonHelp50", "Canvas/ButtonPublico", "Canvas/ButtonNewPregunta"})
+    g.driver->click(help);
+  EXPECT_EQ(CoinsHelper::getCoins(), 100);  // no help is sold on this screen
   g.driver->seconds(40);
   EXPECT_EQ(g.engine->currentScreen(), "GameSceneDiez");  // nothing to reveal, no crash
   g.driver->key(Key::Escape);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/Button.h"
 #include "platform/sdk/GameServices.h"
 #include "services/GPSID.h"
@@ -177,4 +179,40 @@ TEST(Leaderboards, ButtonsSignInWhenSignedOutAndShowOverlaysWhenSignedIn) {
   GamePref::saveGameMode(3);
   PlayGames::showLeaderBoardGameMode();
   EXPECT_NE(p.client().overlay(), nullptr);
+}
+
+TEST(Leaderboards, OneBestEntryPerBoardAndListsFitTheirPanel) {
+  testing_support::TempDir data;
+  {
+    // A file of an older version, with a row per game.
+    std::ofstream old(data.path() / "game-services.json");
+    old << R"({"leaderboards":{")" << "B" << R"(":[{"score":300,"date":"2026-01-01"},{"score":900,"date":"2026-01-02"},)"
+        << R"({"score":900,"date":"2026-01-03"}]},"achievements":{}})";
+  }
+  Panel p(data.path());
+  p.driver->open("S");
+  p.driver->frames(3);
+  ASSERT_EQ(p.client().scores("B").size(), 1u);
+  EXPECT_EQ(p.client().scores("B")[0].score, 900);
+  GamePref::saveGameMode(1);
+  for (int score : {1200, 1800, 1700, 1800}) PlayGames::reportScore(score);
+  auto board = p.client().scores(GPSID::leaderboard_sabio());
+  ASSERT_EQ(board.size(), 1u);
+  EXPECT_EQ(board[0].score, 1800);
+
+  // Every row of the longest list ends above the close button.
+  LocalGameServices::Catalogue c;
+  for (int i = 0; i < 30; ++i) c.achievements.push_back({"a" + std::to_string(i), "A" + std::to_string(i)});
+  p.client().setCatalogue(c);
+  p.client().showAchievements();
+  Element* card = p.client().overlay()->findChild("Card");
+  float closeTop = card->findChild("ButtonClose")->worldRect().y;
+  int rows = 0;
+  for (auto& child : card->children())
+    if (child->name().rfind("Row", 0) == 0) {
+      ++rows;
+      RectF r = child->worldRect();
+      EXPECT_LT(r.y + r.h, closeTop) << child->name();
+    }
+  EXPECT_GT(rows, 10);
 }

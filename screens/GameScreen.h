@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+namespace platform {
+class Animator;
+class Button;
+class Element;
+class Image;
+class Label;
+}  // namespace platform
+
+class ButtonAnswer;
+class QuestionGame;
+class RisingPoints;
+class Timer;
+
+// The parts every game screen is built from, so all game screens share one
+// look and one set of element names (tests and scripts rely on them):
+//   Canvas/ButtonBack, Canvas/Nivell, Canvas/Score, Canvas/Coins,
+//   Canvas/Question/TextQuestion, Canvas/TimeBarBack/TimeBar,
+//   Canvas/ButtonAnswer1.., Canvas/TextPointsSumar, Canvas/TextError,
+//   Canvas/TimeUp, and the help buttons by their own names.
+//
+// A screen file builds its frame, its answers and helps, then hands them to
+// its mode:
+//   auto f = gamescreen::frame(root, "1/4");
+//   auto* game = f.canvas->addComponent<CanvasGameDuelo>();
+//   auto answers = gamescreen::answerButtons(f.canvas, 3, [game](int i) { game->buttonClick(i); });
+//   gamescreen::attach(game, f, answers);
+//   gamescreen::helpButton(f.canvas, "ButtonHelp50", "ayuda_50", -330, game->priceAjuda, platform::Key::F1,
+//                          [game] { game->buttonClickHelp50(); });
+namespace gamescreen {
+
+struct Frame {
+  platform::Element* canvas = nullptr;
+  platform::Label* level = nullptr;  // top left: level, or a count
+  platform::Label* score = nullptr;
+  platform::Element* card = nullptr;
+  platform::Label* question = nullptr;
+  platform::Animator* anim = nullptr;  // "showText" on the question
+  platform::Element* timeBarBack = nullptr;
+  platform::Image* timeBar = nullptr;  // drains with the time left
+  platform::Label* rising = nullptr;
+  RisingPoints* risingPoints = nullptr;
+  platform::Label* error = nullptr;
+  platform::Element* timeUp = nullptr;  // "time is up", hidden
+};
+
+// The canvas with its back button (Escape), the sound of a right answer, the
+// level and score panels, the coin counter, the question card with its time
+// bar, the rising points, the load-error text and the time-up message.
+Frame frame(platform::Element& root, const std::string& levelText);
+
+// `count` answer buttons in a column under the question, named
+// ButtonAnswer1.., each with its number key (1..), marks for right and wrong
+// and an audience bar; onClick gets the position from 0.
+std::vector<ButtonAnswer*> answerButtons(platform::Element* canvas, int count, std::function<void(int)> onClick);
+
+// A help button at x along the bottom row, showing its translated name, the
+// price and the key that asks for it at a desk.
+platform::Button* helpButton(platform::Element* canvas, const std::string& name, const std::string& tag, float x,
+                             int price, platform::Key key, std::function<void()> onClick);
+
+// Hands the frame's labels and the answers to the mode.
+void attach(QuestionGame* game, const Frame& f, const std::vector<ButtonAnswer*>& answers);
+
+// The hidden per-question clock of `game`: its time drains the frame's bar
+// and its end is the question's time-out.
+void questionClock(const Frame& f, Timer* timer, QuestionGame* game);
+
+}  // namespace gamescreen
