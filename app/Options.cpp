@@ -43,6 +43,18 @@ Options Options::parse(int argc, char** argv) {
       o.listScreens = true;
     } else if (a == "--list-elements") {
       o.listElements = true;
+    } else if (a == "--frames") {
+      if (const char* v = value("--frames")) {
+        double d;
+        if (toDouble(v, d) && d >= 1 && d <= 1e9 && d == static_cast<int>(d)) o.frames = static_cast<int>(d);
+        else o.error = "--frames needs a whole number of frames, not \"" + std::string(v) + "\"";
+      }
+    } else if (a == "--frame-stats") {
+      if (const char* v = value("--frame-stats")) {
+        double d;
+        if (toDouble(v, d)) o.frameStats = d;
+        else o.error = "--frame-stats needs the seconds to skip, not \"" + std::string(v) + "\"";
+      }
     } else if (a == "--verbose" || a == "-v") {
       o.verbose = true;
     } else if (a == "--screen") {
@@ -82,5 +94,8 @@ const char* Options::usage() {
          "  --list-elements  at the end, print the element paths of the screen shown\n"
          "  --verbose        information lines on the terminal too (they always go to\n"
          "                   vorla-trivia.log in the data folder)\n"
+         "  --frames N       in the window: quit after N drawn frames (for benchmarks)\n"
+         "  --frame-stats S  at the end, print drawn frames, CPU time and frame intervals\n"
+         "                   measured after the first S seconds (for benchmarks)\n"
          "  --help           show this text\n";
 }

@@ -14,7 +14,9 @@ struct Options {
   std::string script;      // commands replayed one a line
   bool listScreens = false;
   bool listElements = false;  // element paths of the screen shown at the end
-  bool verbose = false;       // information lines on the terminal too
+  bool verbose = false;
+  std::optional<int> frames;         // in the window: quit after this many drawn frames
+  std::optional<double> frameStats;  // print drawn frames, CPU and frame intervals after skipping these seconds       // information lines on the terminal too
   bool help = false;
   std::string error;  // set when the command line is wrong
 

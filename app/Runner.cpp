@@ -1,6 +1,9 @@
 #include "app/Runner.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +17,12 @@ namespace {
 // While the picture is settled the loop wakes this often to let game time
 // (routines, timers) move on; any input wakes it at once.
 constexpr double kIdleWake = 0.1;
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 }  // namespace
 
 Runner::Runner(platform::Engine& engine, SdlBackend* sdl, bool realTime)
@@ -48,6 +57,16 @@ void Runner::runRealTime(std::optional<double> seconds) {
     last_ = now;
     engine_.frame(dt);
     double after = SdlBackend::seconds();
+    if (sdl_->framesDrawn() != framesSeen_) {
+      framesSeen_ = sdl_->framesDrawn();
+      if (measuring_ && after >= measureFrom_) {
+        if (cpuFrom_ < 0) cpuFrom_ = cpuSeconds();
+        if (lastDrawn_ > 0) intervals_.push_back(after - lastDrawn_);
+        lastDrawn_ = after;
+        ++framesMeasured_;
+      }
+      if (quitAfterFrames_ > 0 && framesSeen_ >= quitAfterFrames_) break;
+    }
     double left = end - after;
     if (sdl_->isIdle()) {
       // Nothing moves: sleep until input or the next tick of game time.
@@ -57,6 +76,24 @@ void Runner::runRealTime(std::optional<double> seconds) {
       if (rest > 0.0005) SDL_Delay(static_cast<Uint32>(rest * 1000));
     }
   }
+}
+
+void Runner::measureFrames(double skip) {
+  measuring_ = true;
+  measureFrom_ = SdlBackend::seconds() + skip;
+}
+
+std::string Runner::frameStats() const {
+  std::vector<double> sorted = intervals_;
+  std::sort(sorted.begin(), sorted.end());
+  auto pct = [&](double p) {
+    return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
+  };
+  double cpu = cpuFrom_ < 0 ? 0 : cpuSeconds() - cpuFrom_;
+  char line[160];
+  std::snprintf(line, sizeof line, "frame-stats: frames=%d cpu_ms=%.1f p50_ms=%.2f p99_ms=%.2f", framesMeasured_,
+                cpu * 1000, pct(0.5) * 1000, pct(0.99) * 1000);
+  return line;
 }
 
 bool Runner::screenshot(const std::string& file, std::string& error) {

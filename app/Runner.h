@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Driver.h"
 #include "platform/Engine.h"
@@ -30,6 +31,13 @@ class Runner {
   platform::Engine& engine() { return engine_; }
   bool realTime() const { return realTime_; }
 
+  // Benchmarks: stop after a number of drawn frames; measure the frames drawn
+  // after `skip` seconds of real time.
+  void quitAfterFrames(int frames) { quitAfterFrames_ = frames; }
+  void measureFrames(double skip);
+  // "frame-stats: frames=N cpu_ms=X p50_ms=Y p99_ms=Z", the line the bare baseline prints too.
+  std::string frameStats() const;
+
  private:
   void runRealTime(std::optional<double> seconds);
   platform::Engine& engine_;
@@ -37,4 +45,9 @@ class Runner {
   bool realTime_;
   platform::Driver driver_;
   double last_ = 0;
+  int quitAfterFrames_ = 0;
+  bool measuring_ = false;
+  double measureFrom_ = 0, cpuFrom_ = -1, lastDrawn_ = 0;
+  int framesMeasured_ = 0, framesSeen_ = 0;
+  std::vector<double> intervals_;
 };

@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
   }
 
   Runner runner(engine, sdl.get(), window);
+  if (opt.frames) runner.quitAfterFrames(*opt.frames);
+  if (opt.frameStats) runner.measureFrames(*opt.frameStats);
   runner.open(opt.screen);
   int rc = 0;
   if (!opt.script.empty()) {
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
       rc = 1;
     }
   }
+  if (opt.frameStats) std::cout << runner.frameStats() << "\n";
   if (opt.listElements) printElementPaths(engine, std::cout);
   // Without a window and a script, the program tells what the screen shows.
   else if (!window && opt.script.empty())

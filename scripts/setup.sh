@@ -52,7 +52,8 @@ shift || true
 # .setup-options, so the same options again cost nothing).
 wanted="-DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} $*"
 tests_missing=0
-[ "${VORLA_NEEDS:-test}" = "test" ] && [ ! -f "$BUILD_DIR/tests/CTestTestfile.cmake" ] && tests_missing=1
+[ "${VORLA_NEEDS:-test}" = "test" ] && [[ " $* " != *" -DVORLA_TESTS=OFF "* ]] &&
+  [ ! -f "$BUILD_DIR/tests/CTestTestfile.cmake" ] && tests_missing=1
 if [ ! -f "$BUILD_DIR/build.ninja" ] || [ $tests_missing -eq 1 ] ||
    [ "$(cat "$BUILD_DIR/.setup-options" 2>/dev/null)" != "$wanted" ]; then
   if [ -f "$BUILD_DIR/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$BUILD_DIR/CMakeCache.txt"; then
