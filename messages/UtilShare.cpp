@@ -91,3 +91,15 @@ bool Util::isAppIsntalled(const std::string& package) {
   (void)package;
   return false;  // no package manager on this platform
 }
+
+bool Util::openWebLink(const std::string& url) {
+  std::string scheme = platform::text::toLower(url.substr(0, url.find(':')));
+  bool web = (scheme == "http" || scheme == "https") && platform::text::startsWith(url.substr(scheme.size()), "://") &&
+             url.size() > scheme.size() + 3;
+  if (!web || url.find_first_of(" \t\r\n") != std::string::npos) {
+    platform::Log::warning("Link not opened, not a web address: " + url);
+    return false;
+  }
+  openUrl(url);
+  return true;
+}

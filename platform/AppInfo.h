@@ -28,6 +28,8 @@ class AppInfo {
   // "admob.androidBanner". Empty when absent.
   std::string value(const std::string& key) const;
   bool has(const std::string& key) const { return values_.count(key) > 0; }
+  // Replaces a value for this run (tests, the --config option).
+  void setValue(const std::string& key, const std::string& value) { values_[key] = value; }
 
   // The platform identifier the framework reports.
   std::string platformId() const { return platformId_; }

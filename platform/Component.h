@@ -64,6 +64,8 @@ class Component {
   void stopAllRoutines();
   bool isRoutineRunning(RoutineId id) const;
   size_t routineCount() const { return routines_.size(); }
+  // The routine running now (0 outside routines), for awaitables that resume it.
+  RoutineId runningRoutine() const { return runningRoutine_; }
 
   // Readable type name, for the log.
   std::string typeName() const;

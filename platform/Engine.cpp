@@ -8,6 +8,7 @@
 #include "platform/InputField.h"
 #include "platform/Layer.h"
 #include "platform/Log.h"
+#include "platform/Web.h"
 
 namespace platform {
 
@@ -56,6 +57,11 @@ Engine::~Engine() {
   persistentRoot_.reset();
   prefs_.close();
   g_current = nullptr;
+}
+
+WebClient& Engine::web() {
+  if (!web_) web_ = std::make_unique<WebClient>();
+  return *web_;
 }
 
 Engine& Engine::current() {
@@ -442,6 +448,7 @@ void Engine::frame(double unscaledDelta) {
   runFixed(scaled);
   runUpdates();
   runRoutines();
+  if (web_) web_->poll();
   {
     auto polls = pollers_;
     for (auto& [id, fn] : polls)

@@ -19,6 +19,7 @@
 namespace platform {
 
 class InputField;
+class WebClient;
 
 // The framework: the live tree (current screen + survivors), the screen and
 // template registries, the frame loop, the clock, random source, preference
@@ -49,6 +50,8 @@ class Engine {
   AppInfo& app() { return app_; }
   Display& display() { return display_; }
   Backend& backend() { return *backend_; }
+  // Web requests, run in the frame's web step (made on first use).
+  WebClient& web();
   // The engine does not own the backend; a null one means headless.
   void setBackend(Backend* backend);
   HeadlessBackend* headless() { return dynamic_cast<HeadlessBackend*>(backend_); }
@@ -111,7 +114,7 @@ class Engine {
   void removePoller(int id);
 
   // One frame of the fixed order: input, start, fixed steps, update,
-  // routines, pollers, deferred destroys, screen change, draw.
+  // routines, web completions, pollers, deferred destroys, screen change, draw.
   void frame(double unscaledDelta);
   // Frames of a fixed length until `seconds` of unscaled time have passed.
   void runFor(double seconds, double frameDelta = 1.0 / 60.0);
@@ -189,6 +192,7 @@ class Engine {
 
   Input input_{*this};
 
+  std::unique_ptr<WebClient> web_;
   std::map<int, std::function<void()>> pollers_;
   int pollerIds_ = 0;
 

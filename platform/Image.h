@@ -1,15 +1,18 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Picture.h"
 #include "platform/Types.h"
 
 namespace platform {
 
 // A picture or a plain (optionally rounded) panel. The sprite is a file under
-// assets/images (PNG or SVG); without one the image draws its colour.
+// assets/images (PNG or SVG), or a picture decoded in memory; without either
+// the image draws its colour.
 class Image : public Component {
  public:
   enum class Type { Simple, Filled };
@@ -20,6 +23,7 @@ class Image : public Component {
 
   Color color = colors::white;
   std::string sprite;
+  std::shared_ptr<const Picture> picture;  // drawn instead of the sprite when set
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   float fillAmount = 1;       // 0..1, used when type is Filled

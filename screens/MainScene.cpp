@@ -122,7 +122,7 @@ void buildMainScene(Element& root) {
   // and notification dialogs open over everything else).
   signInPanel(c);
   c->addChild("Banner")->anchor(0.5f, 1, 0, -85, 1080, 170);
-  ui::dialogHolder(c);
+  messageDialogs(ui::dialogHolder(c));
 }
 
 void buildCanvasToast(Element& root) {

@@ -14,5 +14,8 @@ void buildFlyingCoin(platform::Element& root);
 // A screen whose mode is not built yet: its title, a note and a way back.
 void buildPlaceholder(platform::Element& root, const std::string& screen, int mode);
 
+// The announcement and rate dialogs, placed over the main screen.
+void messageDialogs(platform::Element* place);
+
 // Translation tags of the six mode names, by mode number 1..6.
 std::string modeNameTag(int mode);

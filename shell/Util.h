@@ -31,6 +31,9 @@ class Util {
   static void share(const std::string& txt);
   static std::string getDownloadLink();
   static bool isAppIsntalled(const std::string& package);
+  // Opens a link that came from outside the game (an announcement): only
+  // http and https addresses; anything else is logged and left closed.
+  static bool openWebLink(const std::string& url);
   // The address last handed to the platform (for the log and tests).
   static inline std::string lastOpenedUrl;
 

@@ -224,8 +224,10 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
   if (filled && amount <= 0) return;
 
   SDL_Texture* tex = nullptr;
-  if (!img->sprite.empty()) {
-    tex = textures_.sprite(img->sprite, static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h)), frame_);
+  if (img->picture || !img->sprite.empty()) {
+    tex = img->picture ? textures_.picture(*img->picture, frame_)
+                       : textures_.sprite(img->sprite, static_cast<int>(std::ceil(r.w)),
+                                          static_cast<int>(std::ceil(r.h)), frame_);
     if (!tex) return;
     if (img->preserveAspect) {
       int tw = 1, th = 1;
@@ -386,6 +388,7 @@ void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root) {
     if (auto* img = dynamic_cast<Image*>(c.get())) {
       hs.color(img->color);
       hs.str(img->sprite);
+      hs.pod(img->picture ? img->picture->id() : 0);
       hs.pod(img->type), hs.pod(img->fillMethod), hs.pod(img->fillAmount), hs.pod(img->fillClockwise);
       hs.pod(img->fillOrigin), hs.pod(img->preserveAspect), hs.pod(img->cornerRadius), hs.pod(img->outlineWidth);
       hs.color(img->outlineColor);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/Picture.h"
 #include "platform/Text.h"
 
 namespace platform::sdl {
@@ -14,6 +15,8 @@ Textures::~Textures() {
   for (auto& [k, e] : sprites_)
     if (e.texture) SDL_DestroyTexture(e.texture);
   for (auto& [k, e] : masks_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  for (auto& [k, e] : pictures_)
     if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
@@ -52,6 +55,18 @@ SDL_Texture* Textures::sprite(const std::string& name, int w, int h, uint64_t fr
   if (!s && reported_.insert(name).second) Log::warning("Cannot load picture \"" + name + "\": " + IMG_GetError());
   SDL_Texture* t = upload(s);
   sprites_[key] = {t, frame};
+  return t;
+}
+
+SDL_Texture* Textures::picture(const Picture& p, uint64_t frame) {
+  if (auto it = pictures_.find(p.id()); it != pictures_.end()) {
+    it->second.lastUsed = frame;
+    return it->second.texture;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.pixels().data()), p.width(), p.height(),
+                                                      32, p.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* t = upload(s);  // copies the pixels and frees the surface
+  pictures_[p.id()] = {t, frame};
   return t;
 }
 
@@ -120,6 +135,7 @@ void Textures::trim(uint64_t frame) {
   };
   sweep(sprites_, 48);
   sweep(masks_, 48);
+  sweep(pictures_, 8);
 }
 
 }  // namespace platform::sdl

@@ -8,6 +8,10 @@
 #include <string>
 #include <tuple>
 
+namespace platform {
+class Picture;
+}
+
 namespace platform::sdl {
 
 // Pictures (PNG, SVG rasterised at the size they are drawn) and the
@@ -22,6 +26,8 @@ class Textures {
 
   // A sprite for drawing at about w x h pixels; null when it cannot be loaded.
   SDL_Texture* sprite(const std::string& name, int w, int h, uint64_t frame);
+  // A picture decoded in memory.
+  SDL_Texture* picture(const Picture& picture, uint64_t frame);
   // A disc of radius r with a hole of radius inner (0: none), 2r x 2r pixels.
   SDL_Texture* disc(int r, int inner, uint64_t frame);
   // A whole rounded rectangle, for fills that cut across it.
@@ -41,6 +47,7 @@ class Textures {
   std::filesystem::path imagesDir_;
   std::map<std::tuple<std::string, int, int>, Entry> sprites_;
   std::map<std::tuple<int, int, int>, Entry> masks_;
+  std::map<uint64_t, Entry> pictures_;
   std::set<std::string> reported_;
 };
 

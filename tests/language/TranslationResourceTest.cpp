@@ -49,6 +49,8 @@ const std::vector<std::string> kCodeTags = {
     "OK", "download", "close", "later", "no_thanks", "new_free_game", "msg_publicitat",
     // text size
     "texto_normal", "texto_grande", "texto_muy_grande",
+    // rate dialog
+    "valora_titulo", "valora_mensaje",
     // side menu
     "share", "rate_now", "send_bug", "my_apps", "about", "choose_language",
     // the preference store cannot save right now

@@ -1,0 +1,25 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+// The calendar time of the device, apart from the game clock: dates of
+// "later" choices and the time stamps of the rate prompt. Tests set it.
+class WallClock {
+ public:
+  using TimePoint = std::chrono::system_clock::time_point;
+  static TimePoint now();
+  // Replaces the device clock (tests); an empty function restores it.
+  static void setSource(std::function<TimePoint()> source);
+
+  // Whole seconds since 1970-01-01 00:00 UTC, truncated towards zero.
+  static int64_t unixSeconds();
+  // The local date at midnight, in ticks: 100-nanosecond intervals since
+  // 0001-01-01 00:00 of the proleptic Gregorian calendar.
+  static int64_t todayTicks();
+  static constexpr int64_t kTicksPerDay = 864000000000LL;
+};
+
+}  // namespace platform

@@ -1,0 +1,242 @@
+#include "platform/Web.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace platform {
+
+struct WebTransfer {
+  std::string url;
+  WebLimits limits;
+  CURL* easy = nullptr;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  WebResponse response;
+  bool done = false;
+  bool overCap = false;
+  // The routine waiting for it.
+  Component* owner = nullptr;
+  std::shared_ptr<bool> ownerAlive;
+  RoutineId routine = 0;
+  // The client running it; false once the client is gone.
+  std::weak_ptr<bool> clientAlive;
+  WebClient* client = nullptr;
+};
+
+namespace {
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<WebTransfer*>(user);
+  size_t n = size * count;
+  if (t->response.body.size() + n > t->limits.maxBodyBytes) {
+    t->overCap = true;
+    return 0;  // makes libcurl stop with a write error
+  }
+  t->response.body.append(data, n);
+  return n;
+}
+
+void finish(WebTransfer& t, CURLcode code) {
+  t.done = true;
+  if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+    t.response.outcome = WebResponse::Outcome::TooLarge;
+    t.response.error = "answer larger than " + std::to_string(t.limits.maxBodyBytes) + " bytes";
+  } else if (code != CURLE_OK) {
+    t.response.outcome = WebResponse::Outcome::NoAnswer;
+    t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+  } else {
+    t.response.outcome = WebResponse::Outcome::Answered;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
+    return;
+  }
+  t.response.body.clear();
+  t.response.status = 0;
+}
+
+}  // namespace
+
+// ---- the request -----------------------------------------------------------
+
+WebRequest::WebRequest(std::string url, const WebLimits& limits) : transfer_(std::make_shared<WebTransfer>()) {
+  transfer_->url = std::move(url);
+  transfer_->limits = limits;
+}
+
+WebRequest WebRequest::get(std::string url) {
+  WebLimits limits = Engine::exists() ? WebClient::current().defaultLimits : WebLimits{};
+  return WebRequest(std::move(url), limits);
+}
+
+WebRequest WebRequest::get(std::string url, const WebLimits& limits) { return WebRequest(std::move(url), limits); }
+
+WebRequest::WebRequest(WebRequest&& o) noexcept : transfer_(std::move(o.transfer_)) {}
+
+WebRequest::~WebRequest() {
+  if (transfer_ && transfer_->client && !transfer_->clientAlive.expired()) transfer_->client->cancel(*transfer_);
+}
+
+bool WebRequest::await_ready() {
+  if (transfer_->url.empty()) {
+    transfer_->response.error = "no address";
+    return true;
+  }
+  if (!Engine::exists()) {
+    transfer_->response.error = "no frame loop";
+    return true;
+  }
+  return false;
+}
+
+void WebRequest::await_suspend(Routine::Handle h) {
+  auto& p = h.promise();
+  WebTransfer& t = *transfer_;
+  t.owner = p.owner;
+  if (t.owner) {
+    t.ownerAlive = t.owner->aliveToken();
+    t.routine = t.owner->runningRoutine();
+  }
+  std::weak_ptr<WebTransfer> weak = transfer_;
+  p.suspendFrame = Engine::current().clock().frameCount();
+  // The web step resumes the routine itself; this is the fallback for a
+  // routine it cannot name.
+  p.until = [weak] {
+    auto t = weak.lock();
+    return !t || t->done;
+  };
+  WebClient::current().start(transfer_);
+}
+
+WebResponse WebRequest::await_resume() { return std::move(transfer_->response); }
+
+// ---- the client ------------------------------------------------------------
+
+WebClient::WebClient() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  multi_ = curl_multi_init();
+}
+
+WebClient::~WebClient() {
+  *alive_ = false;
+  CURLM* m = static_cast<CURLM*>(multi_);
+  // Transfers still running are dropped with the client.
+  for (auto& t : running_) {
+    curl_multi_remove_handle(m, t->easy);
+    curl_easy_cleanup(t->easy);
+    t->easy = nullptr;
+    t->owner = nullptr;
+  }
+  running_.clear();
+  curl_multi_cleanup(m);
+}
+
+WebClient& WebClient::current() { return Engine::current().web(); }
+
+std::string WebClient::escape(const std::string& value) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : value) {
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '_' || c == '.' || c == '~';
+    if (plain) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
+    }
+  }
+  return out;
+}
+
+void WebClient::start(const std::shared_ptr<WebTransfer>& tp) {
+  WebTransfer& t = *tp;
+  t.client = this;
+  t.clientAlive = alive_;
+  CURL* e = curl_easy_init();
+  if (!e) {
+    t.done = true;
+    t.response.outcome = WebResponse::Outcome::NoAnswer;
+    t.response.error = "cannot make a transfer";
+    return;
+  }
+  t.easy = e;
+  curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  // Only the web's own protocols, for the first address and every redirect.
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, t.limits.maxRedirects);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.limits.connectTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.limits.totalTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limits.maxBodyBytes));
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  std::string agent = "VorlaTrivia";
+  if (Engine::exists()) agent = Engine::current().app().identifier() + "/" + Engine::current().app().version();
+  curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by libcurl
+  curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
+  ++started_;
+  // Keep the transfer alive while libcurl runs it, even if its request goes.
+  running_.push_back(tp);
+  int still = 0;
+  curl_multi_perform(static_cast<CURLM*>(multi_), &still);
+}
+
+void WebClient::cancel(WebTransfer& t) {
+  if (!t.easy) return;
+  curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
+  curl_easy_cleanup(t.easy);
+  t.easy = nullptr;
+  t.owner = nullptr;
+  std::erase_if(running_, [&t](const std::shared_ptr<WebTransfer>& p) { return p.get() == &t; });
+}
+
+int WebClient::activeTransfers() const { return static_cast<int>(running_.size()); }
+
+void WebClient::poll() {
+  if (running_.empty()) return;
+  CURLM* m = static_cast<CURLM*>(multi_);
+  int still = 0;
+  curl_multi_perform(m, &still);
+  std::vector<std::shared_ptr<WebTransfer>> completed;
+  for (int left = 0;;) {
+    CURLMsg* msg = curl_multi_info_read(m, &left);
+    if (!msg) break;
+    if (msg->msg != CURLMSG_DONE) continue;
+    WebTransfer* t = nullptr;
+    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+    if (!t) continue;
+    finish(*t, msg->data.result);
+    auto it = std::find_if(running_.begin(), running_.end(), [t](auto& p) { return p.get() == t; });
+    if (it != running_.end()) {
+      completed.push_back(*it);
+      running_.erase(it);
+    }
+    curl_multi_remove_handle(m, t->easy);
+    curl_easy_cleanup(t->easy);
+    t->easy = nullptr;
+  }
+  // Resume after the loop: a routine may start the next request at once.
+  for (auto& t : completed) {
+    if (!t->owner || !t->ownerAlive || !*t->ownerAlive || !t->routine) continue;
+    if (!t->owner->isRoutineRunning(t->routine)) continue;
+    Component* owner = t->owner;
+    t->owner = nullptr;
+    Engine::current().resumeRoutine(owner, t->routine);
+  }
+}
+
+}  // namespace platform
