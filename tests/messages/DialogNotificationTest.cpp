@@ -37,6 +37,11 @@ TEST(DialogNotification, FirstLoadFetchesTheSecondShows) {
   EXPECT_EQ(a.text("PanelVertical/TextMessage"), "Hello, players!");
   EXPECT_TRUE(DialogNotification::shaMostrat);
   EXPECT_EQ(a.http.paramsOf("lastDialogId").back(), "7");
+  // Escape closes the dialog, not the game, and holds nothing back.
+  a.driver->key(Key::Escape);
+  EXPECT_FALSE(a.shown());
+  EXPECT_FALSE(a.engine->quitRequested());
+  EXPECT_EQ(a.engine->prefs().getString(DialogNotification::KEY_LATER_DAY, "0"), "0");
 }
 
 TEST(DialogNotification, EveryMessageTypeAndItsButtons) {
