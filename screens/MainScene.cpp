@@ -12,6 +12,7 @@
 #include "shell/SceneManagerVorla.h"
 #include "shell/TextSize.h"
 #include "ui/DialogFrame.h"
+#include "ui/SideMenu.h"
 
 using namespace platform;
 
@@ -55,7 +56,7 @@ void buildMainScene(Element& root) {
 
   // Top bar: the menu and the flag come first (their places are kept), then
   // the sound switch; the coin counter sits on the right.
-  c->addChild("ButtonMenu")->anchor(0, 0, 90, 90, 110, 110);
+  ui::sideMenu(c);
   c->addChild("Flag")->anchor(0, 0, 230, 90, 110, 110);
   kit::soundButton(c)->element()->anchor(0, 0, 370, 90, 110, 110);
   Button* textSize = kit::button(c, "ButtonTextSize", "", kit::palette::panel, nullptr, 48);
@@ -122,7 +123,10 @@ void buildMainScene(Element& root) {
   // and notification dialogs open over everything else).
   signInPanel(c);
   c->addChild("Banner")->anchor(0.5f, 1, 0, -85, 1080, 170);
-  messageDialogs(ui::dialogHolder(c));
+  Element* dialogs = ui::dialogHolder(c);
+  messageDialogs(dialogs);
+  ui::aboutDialog(dialogs);
+  ui::languageListDialog(dialogs);  // until the language chooser takes its place
 }
 
 void buildCanvasToast(Element& root) {

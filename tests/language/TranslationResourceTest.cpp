@@ -57,6 +57,9 @@ const std::vector<std::string> kCodeTags = {
     "progress_not_saved",
     // mode kit: time-out, the new-question help that cannot deliver, right answers at the finish
     "tiempo_agotado", "no_more_questions", "respuestas_correctas",
+    // about dialog and the language list the side menu opens
+    "version", "desarrollado_por", "elige_idioma", "idioma_es", "idioma_en", "idioma_fr", "idioma_pt",
+    "idioma_it", "idioma_de", "idioma_ca", "idioma_hu", "idioma_ru", "idioma_nl",
 };
 
 // Placeholders that code replaces; these tags must carry theirs.

@@ -26,8 +26,13 @@ TEST(ScreenTags, EveryBoundTagIsTranslated) {
         if (!tag.empty()) tags.insert(tag);
   }
   ASSERT_GT(tags.size(), 5u);
+  // A missing tag reads as itself in every language; "OK" reads "OK" in most
+  // but not in all (the resource test checks that every row has ten texts).
+  std::set<std::string> translated;
   for (int i = 0; i < Idioma::codeCount; ++i) {
     Idioma::saveIdioma(Idioma::codes()[i]);
-    for (const auto& tag : tags) EXPECT_NE(Idioma::getText(tag), tag) << tag << " in " << Idioma::codes()[i];
+    for (const auto& tag : tags)
+      if (Idioma::getText(tag) != tag) translated.insert(tag);
   }
+  for (const auto& tag : tags) EXPECT_TRUE(translated.count(tag)) << tag << " has no text";
 }

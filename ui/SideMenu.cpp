@@ -1,0 +1,112 @@
+#include "ui/SideMenu.h"
+
+#include "language/Idioma.h"
+#include "platform/Layer.h"
+#include "screens/Kit.h"
+#include "ui/ButtonDropdown.h"
+#include "ui/DialogAbout.h"
+#include "ui/DialogFrame.h"
+
+using namespace platform;
+
+namespace ui {
+
+namespace {
+constexpr float kPanelWidth = 640, kPanelHeight = 780;
+constexpr float kEntryHeight = 82, kEntryGap = 10;
+}  // namespace
+
+ButtonDropdown* sideMenu(Element* canvas) {
+  Element* menu = canvas->addChild("Menu");
+  menu->stretch();
+  // A layer only while it is down or sliding: off, it is part of the screen.
+  menu->addComponent<Layer>(LayerKind::Dialog)->setEnabled(false);
+  auto* dropdown = menu->addComponent<ButtonDropdown>();
+  dropdown->isMoviment = true;
+
+  Element* shade = menu->addChild("MenuShade");
+  shade->stretch();
+  shade->addComponent<Image>(Color{0.02f, 0.02f, 0.07f, 0.55f});
+  shade->addComponent<Button>()->addListener([dropdown] { dropdown->closeMenu(); });
+  shade->setActive(false);
+
+  // The panel hangs from the top edge by its bottom: raised, it is all above
+  // the screen; dropped, its bottom is 725 below the edge.
+  Element* panel = menu->addChild("VerticalLayout");
+  panel->anchor(0, 0, 20 + kPanelWidth / 2, -static_cast<float>(dropdown->UpPosY), kPanelWidth, kPanelHeight);
+  panel->pivot = {0.5f, 1};
+  auto* card = panel->addComponent<Image>(kit::palette::panel);
+  card->cornerRadius = 36;
+  card->outlineWidth = 3;
+  card->outlineColor = Color{1, 1, 1, 0.18f};
+  dropdown->panelDropdown = panel;
+  const char* entries[][2] = {{"ButtonShare", "share"},       {"ButtonRate", "rate_now"},
+                              {"ButtonSendMail", "send_bug"}, {"ButtonMyAPPs", "my_apps"},
+                              {"ButtonAbout", "about"},       {"ButtonLanguage", "choose_language"}};
+  float y = kPanelHeight - 6 * (kEntryHeight + kEntryGap) - 10 + kEntryHeight / 2;
+  for (auto& [name, tag] : entries) {
+    Button* b = kit::button(panel, name, tag, kit::palette::button, nullptr, 40);
+    b->element()->anchor(0.5f, 0, 0, y, kPanelWidth - 60, kEntryHeight);
+    b->element()->getComponent<Image>()->cornerRadius = 24;
+    y += kEntryHeight + kEntryGap;
+  }
+
+  Button* toggle = kit::iconButton(menu, "ButtonMenu", "menu.svg", kit::palette::panel,
+                                   [dropdown] { dropdown->MovePanel(); });
+  toggle->element()->anchor(0, 0, 90, 90, 110, 110);
+  return dropdown;
+}
+
+Element* aboutDialog(Element* holder) {
+  DialogParts d = dialogFrame(holder, "DialogAbout", 860, 1000);
+  Element* logo = d.background->addChild("ImageAppLogo");
+  logo->anchor(0.5f, 0, 0, 190, 260, 260);
+  auto* pic = logo->addComponent<Image>(colors::white, "logo.svg");
+  pic->preserveAspect = true;
+  pic->raycastTarget = false;
+  Element* name = d.background->addChild("TextAppName");
+  name->anchor(0.5f, 0, 0, 390, 780, 100);
+  Label* n = kit::label(name, "Text", "", 68);
+  n->bold = true;
+  n->bestFit = true;
+  n->minFontSize = 36;
+  // Each value under a caption in the player's language.
+  auto captioned = [&](const char* caption, const char* tag, const char* value, float y) {
+    Element* c = d.background->addChild(caption);
+    c->anchor(0.5f, 0, 0, y, 780, 56);
+    kit::tagLabel(c, "Text", tag, 38);
+    Element* v = d.background->addChild(value);
+    v->anchor(0.5f, 0, 0, y + 60, 780, 64);
+    kit::label(v, "Text", "", 48)->bold = true;
+  };
+  captioned("CaptionVersion", "version", "TextVersion", 480);
+  captioned("CaptionDeveloped", "desarrollado_por", "TextDeveloped", 630);
+  Button* ok = dialogButton(d.background, "ButtonOK", "OK", nullptr);
+  ok->element()->anchor(0.5f, 1, 0, -110, 420, 120);
+  d.body->addComponent<DialogAbout>();
+  return d.root;
+}
+
+Element* languageListDialog(Element* holder) {
+  DialogParts d = dialogFrame(holder, "DialogChangeLanguage", 860, 1400);
+  Element* title = d.background->addChild("TextTitle");
+  title->anchor(0.5f, 0, 0, 100, 780, 100);
+  Label* t = kit::tagLabel(title, "Text", "elige_idioma", 56);
+  t->bold = true;
+  t->bestFit = true;
+  Element* grid = d.background->addChild("GridLayout");
+  grid->stretch(40, 180, 40, 220);
+  for (int i = 0; i < Idioma::codeCount; ++i) {
+    std::string code = Idioma::codes()[i];
+    std::string upper = code;
+    for (char& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');
+    Button* b = dialogButton(grid, "Button" + upper, "idioma_" + code, [code] { Idioma::changeLanguageStatic(code); });
+    b->element()->anchor(i % 2 ? 0.75f : 0.25f, 0, 0, 80 + (i / 2) * 200, 360, 150);
+  }
+  Element* body = d.body;
+  Button* close = dialogButton(d.background, "ButtonClose", "close", [body] { body->setActive(false); });
+  close->element()->anchor(0.5f, 1, 0, -110, 420, 120);
+  return d.root;
+}
+
+}  // namespace ui
