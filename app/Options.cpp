@@ -3,12 +3,21 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-bool toDouble(const char* s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s, &end);
-  return end && *end == '\0' && end != s && out >= 0;
+bool Options::parseSeconds(const std::string& s, double& out) {
+  // Plain decimals only: strtod alone would take "inf", "nan", "0x1p4",
+  // "-1" and "1e999".
+  size_t digits = 0, dots = 0;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') ++digits;
+    else if (c == '.') ++dots;
+    else return false;
+  }
+  if (digits == 0 || dots > 1 || digits > 12) return false;
+  out = std::strtod(s.c_str(), nullptr);
+  return out <= kMaxSeconds;
 }
+
+namespace {
 bool toSeed(const char* s, uint32_t& out) {
   char* end = nullptr;
   unsigned long long v = std::strtoull(s, &end, 10);
@@ -34,7 +43,10 @@ Options Options::parse(int argc, char** argv) {
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--data-dir") {
-      if (const char* v = value("--data-dir")) o.dataDir = v;
+      if (const char* v = value("--data-dir")) {
+        if (*v) o.dataDir = v;
+        else o.error = "--data-dir needs a folder, not an empty name";
+      }
     } else if (a == "--screenshot") {
       if (const char* v = value("--screenshot")) o.screenshot = v;
     } else if (a == "--script") {
@@ -62,8 +74,8 @@ Options Options::parse(int argc, char** argv) {
     } else if (a == "--seconds") {
       if (const char* v = value("--seconds")) {
         double d;
-        if (toDouble(v, d)) o.seconds = d;
-        else o.error = "--seconds needs a number of seconds, not \"" + std::string(v) + "\"";
+        if (parseSeconds(v, d)) o.seconds = d;
+        else o.error = "--seconds needs a number of seconds from 0 to 1000000 (like 2 or 0.5), not \"" + std::string(v) + "\"";
       }
     } else if (a == "--seed") {
       if (const char* v = value("--seed")) {

@@ -21,5 +21,8 @@ struct Options {
   std::string error;  // set when the command line is wrong
 
   static Options parse(int argc, char** argv);
+  // A time in seconds as a plain decimal (no sign, exponent, hex, inf or nan), at most kMaxSeconds.
+  static constexpr double kMaxSeconds = 1e6;
+  static bool parseSeconds(const std::string& text, double& seconds);
   static const char* usage();
 };

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/Options.h"
 #include "app/Runner.h"
 #include "platform/InputField.h"
 #include "platform/Text.h"
@@ -57,9 +58,9 @@ bool Script::parse(const std::string& text, std::string& error) {
     if (!known(c.name)) return fail("unknown command \"" + c.name + "\"");
     if (needsArgument(c.name) && c.arg.empty()) return fail(c.name + " needs an argument");
     if (c.name == "wait") {
-      char* end = nullptr;
-      double s = std::strtod(c.arg.c_str(), &end);
-      if (!end || *end != '\0' || s < 0) return fail("wait needs a number of seconds, not \"" + c.arg + "\"");
+      double s;
+      if (!Options::parseSeconds(c.arg, s))
+        return fail("wait needs a number of seconds from 0 to 1000000 (like 2 or 0.5), not \"" + c.arg + "\"");
     }
     if (c.name == "key" && keyFromName(c.arg) == Key::None) return fail("unknown key \"" + c.arg + "\"");
     commands_.push_back(std::move(c));

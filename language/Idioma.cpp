@@ -23,7 +23,13 @@ const std::string* Idioma::codes() {
 void Idioma::clearTable() { table().clear(); }
 size_t Idioma::tableSize() { return table().size(); }
 
-std::string Idioma::getIdioma() { return platform::Engine::current().prefs().getString("IDIOMA", "en"); }
+bool Idioma::isIdioma(const std::string& code) {
+  for (int i = 0; i < codeCount; ++i)
+    if (codes()[i] == code) return true;
+  return false;
+}
+
+std::string Idioma::getIdioma() { return platform::Engine::current().prefs().getString("IDIOMA", ENGLISH); }
 bool Idioma::isSavedIdioma() { return platform::Engine::current().prefs().hasKey("IDIOMA"); }
 
 void Idioma::saveIdioma(const std::string& idioma) {

@@ -27,6 +27,8 @@ class Idioma : public platform::Component {
   static std::string getText(const std::string& tag);
   static std::string getTextUp(const std::string& tag);
   static std::string getIdioma();
+  // One of the ten language codes.
+  static bool isIdioma(const std::string& code);
   static bool isSavedIdioma();
   static void saveIdioma(const std::string& idioma);
   static void updateTranslations();

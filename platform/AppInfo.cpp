@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/Json.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -29,13 +30,13 @@ bool AppInfo::load(const fs::path& packageDir) {
   packageDir_ = packageDir;
   values_.clear();
   fs::path file = assetsDir() / "config" / "build.json";
-  std::ifstream in(file);
-  if (!in) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) {
     Log::error("Build configuration " + file.string() + " not found");
     return false;
   }
   try {
-    nlohmann::json j = nlohmann::json::parse(in);
+    nlohmann::json j = json::parseFile(file);
     flatten(j, "", values_);
   } catch (const std::exception& e) {
     Log::error("Build configuration " + file.string() + " is not valid JSON: " + e.what());

@@ -2,7 +2,9 @@
 
 namespace platform::text {
 
-std::u32string decode(std::string_view s) {
+namespace {
+std::u32string decodeChecked(std::string_view s, bool& valid) {
+  valid = true;
   std::u32string out;
   out.reserve(s.size());
   size_t i = 0;
@@ -14,7 +16,7 @@ std::u32string decode(std::string_view s) {
     else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
     else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
     else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else { out.push_back(0xFFFD); ++i; continue; }
+    else { out.push_back(0xFFFD); valid = false; ++i; continue; }
     bool ok = true;
     for (int k = 1; k <= extra; ++k) {
       if (i + k >= s.size()) { ok = false; break; }
@@ -22,14 +24,27 @@ std::u32string decode(std::string_view s) {
       if ((cc & 0xC0) != 0x80) { ok = false; break; }
       cp = (cp << 6) | (cc & 0x3F);
     }
-    if (!ok) { out.push_back(0xFFFD); ++i; continue; }
+    // Strict: overlong forms (C0 BB for ';'), surrogates and code points
+    // past U+10FFFF are broken bytes, not characters.
+    if (ok) {
+      static const char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+      ok = cp >= kMin[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    }
+    if (!ok) { out.push_back(0xFFFD); valid = false; ++i; continue; }
     out.push_back(cp);
     i += extra + 1;
   }
   return out;
 }
+}  // namespace
+
+std::u32string decode(std::string_view s) {
+  bool valid;
+  return decodeChecked(s, valid);
+}
 
 void append(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
@@ -46,6 +61,14 @@ void append(std::string& out, char32_t cp) {
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
+
+bool isValidUtf8(std::string_view s) {
+  bool valid;
+  decodeChecked(s, valid);
+  return valid;
+}
+
+std::string sanitize(std::string_view s) { return isValidUtf8(s) ? std::string(s) : encode(decode(s)); }
 
 std::string encode(std::u32string_view cps) {
   std::string out;

@@ -6,7 +6,11 @@
 namespace platform::text {
 
 // UTF-8 helpers. Invalid bytes decode as U+FFFD so bad input never throws.
+// Overlong forms, surrogates and code points past U+10FFFF count as invalid.
 std::u32string decode(std::string_view utf8);
+bool isValidUtf8(std::string_view s);
+// The text with every broken byte replaced by U+FFFD.
+std::string sanitize(std::string_view s);
 std::string encode(std::u32string_view codepoints);
 void append(std::string& out, char32_t cp);
 

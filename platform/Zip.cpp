@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -50,7 +51,7 @@ bool isSafeEntryName(const std::string& name) {
   return true;
 }
 
-ExtractResult unzip(const fs::path& archive, const fs::path& folder) {
+ExtractResult unzip(const fs::path& archive, const fs::path& folder, const std::vector<std::string>& only) {
   int code = 0;
   std::unique_ptr<zip_t, ArchiveCloser> z(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
   if (!z) throw ZipError("Cannot open archive " + archive.string() + ": " + openError(code));
@@ -66,6 +67,10 @@ ExtractResult unzip(const fs::path& archive, const fs::path& folder) {
       result.refused.push_back(name);
       continue;
     }
+    if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) {
+      result.skipped.push_back(name);
+      continue;
+    }
     fs::path target = folder / fs::path(name).relative_path();
     std::error_code ec;
     if (name.back() == '/') {
@@ -78,7 +83,7 @@ ExtractResult unzip(const fs::path& archive, const fs::path& folder) {
     std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(z.get(), i, 0));
     if (!in) throw ZipError("Cannot read " + name + " in " + archive.string() + ": " + zip_strerror(z.get()));
     fs::path part = target;
-    part += ".part";
+    part += kPartSuffix;
     {
       std::ofstream out(part, std::ios::binary | std::ios::trunc);
       if (!out) throw ZipError("Cannot write " + part.string());

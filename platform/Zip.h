@@ -23,14 +23,20 @@ struct Entry {
 struct ExtractResult {
   std::vector<std::string> extracted;  // entry names written under the folder
   std::vector<std::string> refused;    // entries that would leave the folder or are links
+  std::vector<std::string> skipped;    // safe entries that were not asked for
 };
+
+// The suffix of a file being unpacked; one left behind by a kill is junk.
+inline constexpr const char* kPartSuffix = ".part";
 
 // Unpacks every entry of `archive` into `folder`. Names that are absolute,
 // climb with "..", use backslashes to do so, or are symbolic links are never
 // written; they are listed in `refused`. Each file is written beside its
 // final name and renamed into place, so a kill mid-way never leaves a
-// half-written file under the entry's own name.
-ExtractResult unzip(const std::filesystem::path& archive, const std::filesystem::path& folder);
+// half-written file under the entry's own name. With `only` given, just the
+// entries of those names are unpacked; the others are listed in `skipped`.
+ExtractResult unzip(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                    const std::vector<std::string>& only = {});
 
 // True when an entry name stays inside the folder it is unpacked into.
 bool isSafeEntryName(const std::string& name);

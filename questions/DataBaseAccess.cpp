@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/Zip.h"
+#include "questions/QuestionArchive.h"
 #include "questions/StringUtil.h"
 #include "questions/preguntes.h"
 #include "shell/AppParams.h"
@@ -66,6 +67,8 @@ preguntes makeRecord(const DataRow& row, int wrongAnswers) {
 
 std::string DataBaseAccess::getName() {
   std::string lang = Idioma::getIdioma();
+  // The code names a file: one that is not of the ten plays the default's bank.
+  if (!Idioma::isIdioma(lang)) lang = Idioma::ENGLISH;
   std::string base = (lang == Idioma::SPANISH || lang == Idioma::CATALAN) ? "ES" : platform::text::toUpper(lang);
   const GameModeInfo* mode = GameModes::find(GamePref::getGameMode());
   return mode && mode->singleAnswerBank ? "SOLA_" + base : base;
@@ -173,7 +176,9 @@ void DataBaseAccess::install() {
 
   platform::zip::ExtractResult result;
   try {
-    result = platform::zip::unzip(copy, folder);
+    // Only the database: an archive that carries more (a preferences file,
+    // say) must not write over the player's files.
+    result = platform::zip::unzip(copy, folder, {getDBName()});
   } catch (const platform::zip::ZipError& e) {
     fs::remove(copy, ec);
     fail(std::string("the archive ") + source.string() + " is unreadable (" + e.what() + ")");
@@ -182,12 +187,28 @@ void DataBaseAccess::install() {
   for (const auto& name : result.refused)
     Log::error("Questions: refused archive entry \"" + name + "\" of " + source.string() +
                " (it would leave the data folder)");
+  for (const auto& name : result.skipped)
+    Log::warning("Questions: skipped archive entry \"" + name + "\" of " + source.string());
 
   fs::path db = getDBInstallPath();
   if (!fs::is_regular_file(db, ec)) fail("the archive " + source.string() + " holds no " + getDBName());
   if (!isCompleteDatabase(db)) {
     fs::remove(db, ec);
     fail("the archive " + source.string() + " holds a damaged " + getDBName());
+  }
+}
+
+void DataBaseAccess::cleanLeftovers() {
+  // A kill during an installation can leave the temporary archive copy or a
+  // half-unpacked database beside its name.
+  fs::path folder = platform::Engine::current().app().dataDir();
+  std::error_code ec;
+  for (const auto& base : QuestionArchive::baseNames()) {
+    for (const std::string& name : {base + ".zip", base + ".rar" + platform::zip::kPartSuffix}) {
+      fs::path junk = folder / name;
+      if (fs::is_regular_file(junk, ec) && fs::remove(junk, ec))
+        Log::warning("Questions: removed " + junk.string() + " left by an interrupted installation");
+    }
   }
 }
 

@@ -36,6 +36,8 @@ class DataBaseAccess {
   static std::string getPreguntaActual();
   static void savePreguntaActual(const std::string& text);
 
+  // Removes what a killed installation left behind (run at start-up).
+  static void cleanLeftovers();
   // A handle on the installed database, installing it first when it is
   // missing or damaged.
   static SqliteDatabase getConnection();

@@ -34,11 +34,13 @@ std::vector<QuestionArchive::Row> QuestionArchive::parse(const std::string& cont
     auto refuse = [&](const std::string& why) -> SourceError {
       return SourceError(fileName + ":" + std::to_string(lineNo) + ": " + why);
     };
+    // Checked as characters, so no broken byte can hide a separator.
+    if (!text::isValidUtf8(line)) throw refuse("not valid UTF-8 (a broken or overlong byte sequence)");
     auto f = text::split(line, '\t');
     if (f.size() < 4) throw refuse("expected tema, dificultat, pregunta and solucio separated by TABs");
     if (f.size() > 7) throw refuse("more than three wrong answers");
     for (const auto& field : f)
-      if (field.find(';') != std::string::npos) throw refuse("';' in \"" + field + "\"");
+      if (text::decode(field).find(U';') != std::u32string::npos) throw refuse("';' in \"" + field + "\"");
     Row r;
     r.line = lineNo;
     r.tema = f[0];

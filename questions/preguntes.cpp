@@ -9,8 +9,19 @@
 preguntes::preguntes(int d, const std::string& p, const std::string& s, std::optional<std::string> r1,
                      std::optional<std::string> r2, std::optional<std::string> r3)
     : dificultat(d), resposta1(std::move(r1)), resposta2(std::move(r2)), resposta3(std::move(r3)) {
-  pregunta = getDecode(platform::text::trim(p));
-  solucio = getDecode(platform::text::trim(s));
+  pregunta = fieldText(getDecode(platform::text::trim(p)));
+  solucio = fieldText(getDecode(platform::text::trim(s)));
+  for (auto* r : {&resposta1, &resposta2, &resposta3})
+    if (*r) **r = fieldText(**r);
+}
+
+std::string preguntes::fieldText(const std::string& raw) {
+  // A damaged bank must not break the current-question string: broken bytes
+  // become U+FFFD and a stray separator a comma.
+  std::string clean = platform::text::sanitize(raw);
+  for (char& c : clean)
+    if (c == ';') c = ',';
+  return clean;
 }
 
 std::string preguntes::getDecode(const std::string& txt) { return StringUtil::DecryptUsernamePassword(txt); }

@@ -12,6 +12,7 @@ class preguntes {
             std::optional<std::string> r2 = std::nullopt, std::optional<std::string> r3 = std::nullopt);
 
   std::string getDecode(const std::string& txt);
+  static std::string fieldText(const std::string& raw);
   // For log lines only.
   std::string ToString() const;
   // Shuffles the answers and writes the current-question string:

@@ -2,6 +2,7 @@
 
 #include "coins/CoinsHelper.h"
 #include "language/Idioma.h"
+#include "questions/DataBaseAccess.h"
 #include "platform/Engine.h"
 #include "shell/AppParams.h"
 #include "shell/GamePref.h"
@@ -19,6 +20,7 @@ void App::awake() {
   Logs::isDebug = isDebugVorla;
   if (!Idioma::isSavedIdioma()) Idioma::saveIdioma(Idioma::SPANISH);
   SaveNotice::ensure();
+  DataBaseAccess::cleanLeftovers();
 }
 
 void App::start() {

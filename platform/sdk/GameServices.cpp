@@ -9,6 +9,7 @@
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/Json.h"
 #include "platform/Label.h"
 #include "platform/Layer.h"
 #include "platform/Log.h"
@@ -124,21 +125,39 @@ std::vector<LocalGameServices::Score> LocalGameServices::scores(const std::strin
 }
 
 void LocalGameServices::load() {
-  std::ifstream in(file_);
-  if (!in) return;
+  std::error_code exists;
+  if (!fs::exists(file_, exists)) return;
   try {
-    auto j = nlohmann::json::parse(in);
-    nlohmann::json boards = j.value("leaderboards", nlohmann::json::object());
-    nlohmann::json achieved = j.value("achievements", nlohmann::json::object());
-    for (auto& [id, list] : boards.items())
+    nlohmann::json j = json::parseFile(file_);
+    if (!j.is_object()) throw json::JsonError("the records are not an object");
+    const nlohmann::json empty = nlohmann::json::object();
+    const nlohmann::json& boards = j.contains("leaderboards") ? j["leaderboards"] : empty;
+    const nlohmann::json& achieved = j.contains("achievements") ? j["achievements"] : empty;
+    if (!boards.is_object() || !achieved.is_object()) throw json::JsonError("leaderboards or achievements are not objects");
+    int dropped = 0;
+    for (auto& [id, list] : boards.items()) {
+      if (!list.is_array()) throw json::JsonError("leaderboard " + id + " is not a list");
       for (auto& s : list) {
+        // Scores come from an int; anything else was not written by us.
+        const nlohmann::json* score = s.is_object() && s.contains("score") ? &s["score"] : nullptr;
+        bool whole = score && (score->is_number_integer() || score->is_number_unsigned());
+        if (!whole || score->get<double>() < INT32_MIN || score->get<double>() > INT32_MAX ||
+            (s.contains("date") && !s["date"].is_string())) {
+          ++dropped;
+          continue;
+        }
         // Files of older versions hold a row per game: the best one stays.
-        Score entry{s.at("score").get<int64_t>(), s.value("date", "")};
+        Score entry{score->get<int64_t>(), s.value("date", "")};
         auto& kept = scores_[id];
         if (kept.empty()) kept.push_back(entry);
         else if (entry.score > kept.front().score) kept.front() = entry;
       }
-    for (auto& [id, date] : achieved.items()) unlocked_[id] = date.get<std::string>();
+    }
+    for (auto& [id, date] : achieved.items()) {
+      if (!date.is_string()) throw json::JsonError("achievement " + id + " has no date");
+      unlocked_[id] = date.get<std::string>();
+    }
+    if (dropped) Log::warning("Game services records: " + std::to_string(dropped) + " score(s) out of range dropped");
   } catch (const std::exception& e) {
     Log::error("Game services records " + file_.string() + " are damaged (" + e.what() + "); starting empty");
     scores_.clear();

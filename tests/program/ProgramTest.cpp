@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 
 #include "platform/PreferenceStore.h"
 #include "tests/support/TestEnv.h"
@@ -50,7 +51,15 @@ TEST(Program, HeadlessFirstRunPrintsTheMainScreenAndStoresDefaults) {
 TEST(Program, CommandLineErrorsAreClear) {
   TempDir d;
   std::string base = "--headless --data-dir " + d.path().string();
-  for (const char* bad : {"--seconds soon", "--seed -4", "--screen NoSuchScene", "--frobnicate", "--seconds"}) {
+  // Times are plain decimals; a script's waits follow the same rule.
+  for (const char* w : {"inf", "nan", "0x10", "-1", "1e3", "2000000", ""}) {
+    std::ofstream(d.path() / "bad.txt") << "expect-screen MainScene\nwait " << w << "\n";
+    std::string cmd = base + " --script " + (d.path() / "bad.txt").string();
+    EXPECT_EQ(run(cmd).code, 2) << w;
+  }
+  EXPECT_EQ(run("--headless --data-dir '' --seconds 0").code, 2);
+  for (const char* bad : {"--seconds soon", "--seed -4", "--screen NoSuchScene", "--frobnicate", "--seconds",
+                          "--seconds inf", "--seconds nan", "--seconds 0x10", "--seconds -1", "--seconds 1e2"}) {
     std::string cmd = std::string(VORLA_PROGRAM) + " " + base + " " + bad + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;

@@ -25,7 +25,8 @@ TEST(ArchiveSource, LinesBreakingTheFormatAreRefusedWithFileAndLine) {
                  Case{"t\t6\tQ\tA", "not 1 to 5"}, Case{"t\tdos\tQ\tA", "not 1 to 5"}, Case{"t\t12\tQ\tA", "not 1 to 5"},
                  Case{"t\t1\tQ\tA\tB\tA", "equals the right answer"}, Case{"t\t1\tQ\tA\t A ", "equals the right answer"},
                  Case{"t\t1\tQ", "separated by TABs"}, Case{"t\t1\t\tA", "empty question"},
-                 Case{"t\t1\tQ\t  ", "empty answer"}, Case{"t\t1\tQ\tA\tw\tx\ty\tz", "more than three"}}) {
+                 Case{"t\t1\tQ\t  ", "empty answer"}, Case{"t\t1\tQ\tA\tw\tx\ty\tz", "more than three"},
+                 Case{"t\t1\tQ\xC0\xBBx\tA", "UTF-8"}, Case{"t\t1\tQ\tA\xED\xA0\x80", "UTF-8"}}) {
     std::string content = "# header\n\nt\t1\tfine\tok\n" + std::string(c.line) + "\n";
     try {
       QuestionArchive::parse(content, "XX.tsv");
@@ -140,6 +141,21 @@ TEST(Zip, EntriesLeavingTheFolderAreRefused) {
   EXPECT_FALSE(fs::exists(dir.path() / "climb.txt"));
   EXPECT_FALSE(fs::exists(out / "link"));
   EXPECT_FALSE(fs::exists(out / "ok.txt.part"));
+}
+
+TEST(Zip, OnlyTheEntriesAskedForAreUnpacked) {
+  TempDir dir;
+  fs::path archive = dir.path() / "ES.zip";
+  platform::zip::write(archive, {{"ES.rar", "db"}, {"preferences.sqlite", "evil"}, {"sub/ES.rar", "x"}});
+  std::ofstream(dir.path() / "preferences.sqlite") << "mine";
+  auto result = platform::zip::unzip(archive, dir.path(), {"ES.rar"});
+  EXPECT_EQ(result.extracted, (std::vector<std::string>{"ES.rar"}));
+  EXPECT_EQ(result.skipped, (std::vector<std::string>{"preferences.sqlite", "sub/ES.rar"}));
+  std::ifstream in(dir.path() / "preferences.sqlite");
+  std::string kept;
+  in >> kept;
+  EXPECT_EQ(kept, "mine");
+  EXPECT_FALSE(fs::exists(dir.path() / "sub"));
 }
 
 TEST(Zip, MissingOrBrokenArchivesAreErrors) {

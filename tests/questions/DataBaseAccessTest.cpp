@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 
+#include "language/Idioma.h"
 #include "platform/Zip.h"
 #include "questions/DataBaseAccess.h"
 #include "questions/QuestionsError.h"
@@ -412,6 +413,47 @@ TEST(QuestionDatabase, AnArchiveEntryClimbingOutIsRefusedAndTheRestInstalled) {
   EXPECT_EQ(answer(DataBaseAccess::getPreguntaActual()), "A");
   EXPECT_FALSE(fs::exists(g.data().parent_path() / "escaped.txt"));
   EXPECT_TRUE(log.contains("refused archive entry \"../escaped.txt\""));
+}
+
+TEST(QuestionDatabase, AnArchiveWithExtraEntriesInstallsOnlyItsDatabase) {
+  Game g("es", 2);
+  g.engine->prefs().setInt("game_coins", 730);
+  g.engine->prefs().commit();
+  TempDir folder;
+  banks::writeBank(folder.path(), "TMP", {banks::row("t", 1, "Q", "A", {"w", "x", "y"})});
+  platform::zip::unzip(folder.path() / "TMP.zip", folder.path());
+  std::ifstream in(folder.path() / "TMP.rar", std::ios::binary);
+  std::string db((std::istreambuf_iterator<char>(in)), {});
+  platform::zip::write(folder.path() / "ES.zip",
+                       {{"preferences.sqlite", "not the player's"}, {"ES.rar", db}, {"EN.rar", "other"}});
+  DataBaseAccess::setArchiveFolder(folder.path());
+  LogCapture log;
+  DataBaseAccess::GetQuestion(1, std::nullopt);
+  EXPECT_EQ(answer(DataBaseAccess::getPreguntaActual()), "A");
+  EXPECT_FALSE(fs::exists(g.data() / "EN.rar"));
+  EXPECT_TRUE(log.contains("skipped archive entry \"preferences.sqlite\""));
+  platform::PreferenceStore reread;
+  EXPECT_TRUE(reread.open(g.data() / "preferences.sqlite"));
+  EXPECT_EQ(reread.getInt("game_coins"), 730);
+}
+
+TEST(QuestionDatabase, WhatAKilledInstallationLeftIsCleanedAtStart) {
+  Game g("es", 2);
+  for (const char* junk : {"ES.zip", "ES.rar.part", "SOLA_HU.zip", "SOLA_HU.rar.part"})
+    std::ofstream(g.data() / junk) << "half";
+  std::ofstream(g.data() / "notes.zip") << "not ours";
+  DataBaseAccess::cleanLeftovers();
+  for (const char* junk : {"ES.zip", "ES.rar.part", "SOLA_HU.zip", "SOLA_HU.rar.part"})
+    EXPECT_FALSE(fs::exists(g.data() / junk)) << junk;
+  EXPECT_TRUE(fs::exists(g.data() / "notes.zip"));
+}
+
+TEST(QuestionDatabase, AnUnknownStoredLanguageNamesNoFile) {
+  for (const char* stored : {"../../etc/x", "xx", "ES", "", "es/../en"}) {
+    Game g(stored, 2);
+    EXPECT_EQ(DataBaseAccess::getName(), "EN") << stored;
+    EXPECT_EQ(DataBaseAccess::getDBInstallPath(), (g.data() / "EN.rar").string()) << stored;
+  }
 }
 
 TEST(QuestionDatabase, TestBanksServeEveryModeInEveryLanguage) {
