@@ -58,13 +58,13 @@ Options Options::parse(int argc, char** argv) {
     } else if (a == "--frames") {
       if (const char* v = value("--frames")) {
         double d;
-        if (toDouble(v, d) && d >= 1 && d <= 1e9 && d == static_cast<int>(d)) o.frames = static_cast<int>(d);
+        if (parseSeconds(v, d) && d >= 1 && d <= 1e9 && d == static_cast<int>(d)) o.frames = static_cast<int>(d);
         else o.error = "--frames needs a whole number of frames, not \"" + std::string(v) + "\"";
       }
     } else if (a == "--frame-stats") {
       if (const char* v = value("--frame-stats")) {
         double d;
-        if (toDouble(v, d)) o.frameStats = d;
+        if (parseSeconds(v, d)) o.frameStats = d;
         else o.error = "--frame-stats needs the seconds to skip, not \"" + std::string(v) + "\"";
       }
     } else if (a == "--verbose" || a == "-v") {
