@@ -81,6 +81,7 @@ Key keyFromName(const std::string& raw) {
   if (n == "escape" || n == "esc" || n == "back") return Key::Escape;
   if (n == "enter" || n == "return") return Key::Enter;
   if (n == "backspace") return Key::Backspace;
+  if (n == "delete" || n == "del") return Key::Delete;
   if (n == "tab") return Key::Tab;
   if (n == "space") return Key::Space;
   if (n == "f1") return Key::F1;

@@ -10,8 +10,7 @@ void registerScreens(platform::Engine& engine) {
   engine.registerScreen("GameSceneDiez", buildGameSceneDiez);
   engine.registerScreen("GameSceneDuelo", [](platform::Element& r) { buildPlaceholder(r, "GameSceneDuelo", 3); });
   engine.registerScreen("GameSceneLlamada", [](platform::Element& r) { buildPlaceholder(r, "GameSceneLlamada", 4); });
-  engine.registerScreen("GameSceneCalculadora",
-                        [](platform::Element& r) { buildPlaceholder(r, "GameSceneCalculadora", 5); });
+  engine.registerScreen("GameSceneCalculadora", buildGameSceneCalculadora);
   engine.registerScreen("GameSceneReto", [](platform::Element& r) { buildPlaceholder(r, "GameSceneReto", 6); });
   engine.registerScreen("FinishScene", buildFinishScene);
   engine.registerTemplate("CanvasToast", buildCanvasToast);

@@ -25,6 +25,7 @@ Key keyOf(SDL_Keycode k) {
     case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
     case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
     case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: case SDLK_KP_CLEAR: return Key::Delete;
     case SDLK_TAB: return Key::Tab;
     case SDLK_SPACE: return Key::Space;
     case SDLK_UP: return Key::Up;

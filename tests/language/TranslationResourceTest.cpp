@@ -47,6 +47,8 @@ const std::vector<std::string> kCodeTags = {
     "achievement_supera_calculadora", "achievement_supera_reto",
     // notification dialog
     "OK", "download", "close", "later", "no_thanks", "new_free_game", "msg_publicitat",
+    // calculator mode
+    "ayuda_resultado", "comprobar",
     // text size
     "texto_normal", "texto_grande", "texto_muy_grande",
     // rate dialog

@@ -94,3 +94,16 @@ TEST(Program, ScriptPlaysAWholeTenQuestionGameHeadlessly) {
   EXPECT_EQ(p.getInt("game_coins"), p.getInt("POINTS_TEMA_GAME2es") >= 2 ? 270 : 250);
   EXPECT_EQ(p.getInt("NIVELL_GAMEes"), 10);
 }
+
+TEST(Program, ScriptPlaysAWholeCalculatorGameHeadlessly) {
+  TempDir d;
+  std::string script = (testing_support::sourceDir() / "tests/scripts/calculator_game.txt").string();
+  Outcome r = run("--headless --data-dir " + d.path().string() + " --seed 5 --script " + script);
+  EXPECT_EQ(r.code, 0) << r.out;
+  platform::PreferenceStore p;
+  p.open(d.path() / "preferences.sqlite");
+  int score = p.getInt("POINTS_TEMA_GAME5es");
+  EXPECT_GT(score, 7 * 25) << "seven helped steps, half points each";
+  // 250 welcome coins, seven helps of 20, and the 20 of the finished game.
+  EXPECT_EQ(p.getInt("game_coins"), 250 - 7 * 20 + 20);
+}
