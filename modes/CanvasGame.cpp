@@ -1,7 +1,6 @@
 #include "modes/CanvasGame.h"
 
 #include "modes/CanvasSelectTema.h"
-#include "modes/Timer.h"
 #include "questions/DataBaseAccess.h"
 #include "services/PlayGames.h"
 #include "shell/GamePref.h"
@@ -16,7 +15,7 @@ void CanvasGame::drawQuestion() {
   DataBaseAccess::GetQuestion(nivell, CanvasSelectTema::tema);
 }
 
-int CanvasGame::pointsFor(bool correct) { return correct && timer ? Points::get(*timer, 1000) : 0; }
+int CanvasGame::pointsFor(bool correct) { return timedPoints(correct); }
 
 void CanvasGame::onRightAnswer(int correctes) { PlayGames::unlockArchievement(correctes); }
 

@@ -29,6 +29,13 @@ void QuestionGame::startClock() {
   timer->startTime();
 }
 
+void QuestionGame::openScreen() {
+  if (textNivell && nivellMax > 0)
+    textNivell->setText(std::to_string(GamePref::getNivell()) + "/" + std::to_string(nivellMax));
+}
+
+int QuestionGame::timedPoints(bool correct) { return correct && timer ? Points::get(*timer, 1000) : 0; }
+
 int QuestionGame::audienceLevel() const { return GamePref::getNivell(); }
 
 void QuestionGame::start() {
@@ -36,8 +43,7 @@ void QuestionGame::start() {
   if (!timer) timer = getComponent<Timer>();
   if (risingPoints) risingPoints->onArrive = [this] { setPoints(); };
   startClock();
-  if (textNivell && nivellMax > 0)
-    textNivell->setText(std::to_string(GamePref::getNivell()) + "/" + std::to_string(nivellMax));
+  openScreen();
   Util::screenOn();
   setPoints();
   isGameOver = false;
@@ -144,6 +150,12 @@ platform::Routine QuestionGame::reveal(int num) {
 void QuestionGame::goToFinish() {
   if (risingPoints) risingPoints->land();
   SceneManagerVorla::goToFinish();
+}
+
+void QuestionGame::nextQuestionHere() {
+  loaded_ = getNewPregunta();
+  if (loaded_) answers.reset();
+  revealing_ = false;
 }
 
 void QuestionGame::nextLevel(const std::string& screen) {

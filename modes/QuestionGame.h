@@ -84,8 +84,14 @@ class QuestionGame : public platform::Component {
   virtual void onRightAnswer(int correctes) { (void)correctes; }
   // The level the audience help judges by.
   virtual int audienceLevel() const;
+  // When the screen opens, before the first question. Default: the level
+  // and the number of levels in textNivell.
+  virtual void openScreen();
   // Whether an answer stops the clock (the wise mode's clock keeps running).
   bool stopClockOnAnswer = true;
+
+  // Points that fall with the time taken on the clock; 0 for a wrong answer.
+  int timedPoints(bool correct);
 
   // Draws and shows a question; false (and the error shown) when none came.
   bool getNewPregunta();
@@ -97,6 +103,8 @@ class QuestionGame : public platform::Component {
   void nextLevel(const std::string& screen);
   // The game is over: the finish screen, with the last points stored.
   void goToFinish();
+  // The next question on the same screen, ready to be answered.
+  void nextQuestionHere();
 
   bool revealing_ = false;
   bool timeIsUp_ = false;

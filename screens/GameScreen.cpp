@@ -220,4 +220,22 @@ void questionClock(const Frame& f, Timer* timer, QuestionGame* game) {
   clock->onTimeUp = [game] { game->finish(); };
 }
 
+QuestionGame* oneQuestionScreen(Element& root, int answers,
+                                const std::function<QuestionGame*(Element*)>& addMode) {
+  Frame f = frame(root, "");
+  auto* timer = f.canvas->addComponent<Timer>();
+  timer->timeSeconds = 30;
+  QuestionGame* game = addMode(f.canvas);
+  game->timer = timer;
+  f.level->setText("1/" + std::to_string(game->nivellMax));
+  attach(game, f, answerButtons(f.canvas, answers, [game](int i) { game->buttonClick(i); }));
+  questionClock(f, timer, game);
+  helpButton(f.canvas, "ButtonHelp50", "ayuda_50", -330, game->priceAjuda, Key::F1, [game] { game->buttonClickHelp50(); });
+  helpButton(f.canvas, "ButtonPublico", "ayuda_publico", 0, game->priceAjuda, Key::F2,
+             [game] { game->buttonClickPublico(); });
+  helpButton(f.canvas, "ButtonNewPregunta", "ayuda_nueva_pregunta", 330, game->priceAjuda, Key::F3,
+             [game] { game->buttonClickNewPregunta(); });
+  return game;
+}
+
 }  // namespace gamescreen

@@ -72,4 +72,10 @@ void attach(QuestionGame* game, const Frame& f, const std::vector<ButtonAnswer*>
 // and its end is the question's time-out.
 void questionClock(const Frame& f, Timer* timer, QuestionGame* game);
 
+// A whole screen of a mode that lives for one question (ten-question, duel):
+// the frame, `answers` answers, the hidden 30-second clock of the question
+// and the three helps on F1, F2 and F3. `addMode` puts the mode on the canvas.
+QuestionGame* oneQuestionScreen(platform::Element& root, int answers,
+                                const std::function<QuestionGame*(platform::Element*)>& addMode);
+
 }  // namespace gamescreen

@@ -10,6 +10,8 @@ void buildCanvasToast(platform::Element& root);
 void buildFinishScene(platform::Element& root);
 void buildGameSceneDiez(platform::Element& root);
 void buildGameSceneCalculadora(platform::Element& root);
+void buildGameSceneSabio(platform::Element& root);
+void buildGameSceneDuelo(platform::Element& root);
 void buildSelectTemaScene(platform::Element& root);
 void buildFlyingCoin(platform::Element& root);
 // A screen whose mode is not built yet: its title, a note and a way back.

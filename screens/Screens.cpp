@@ -6,9 +6,9 @@
 void registerScreens(platform::Engine& engine) {
   engine.registerScreen("MainScene", buildMainScene);
   engine.registerScreen("SelectTemaScene", buildSelectTemaScene);
-  engine.registerScreen("GameSceneSabio", [](platform::Element& r) { buildPlaceholder(r, "GameSceneSabio", 1); });
+  engine.registerScreen("GameSceneSabio", buildGameSceneSabio);
   engine.registerScreen("GameSceneDiez", buildGameSceneDiez);
-  engine.registerScreen("GameSceneDuelo", [](platform::Element& r) { buildPlaceholder(r, "GameSceneDuelo", 3); });
+  engine.registerScreen("GameSceneDuelo", buildGameSceneDuelo);
   engine.registerScreen("GameSceneLlamada", [](platform::Element& r) { buildPlaceholder(r, "GameSceneLlamada", 4); });
   engine.registerScreen("GameSceneCalculadora", buildGameSceneCalculadora);
   engine.registerScreen("GameSceneReto", [](platform::Element& r) { buildPlaceholder(r, "GameSceneReto", 6); });

@@ -1,7 +1,12 @@
 #pragma once
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
 #include "coins/CoinsHelper.h"
+#include "language/Idioma.h"
 #include "modes/ButtonAnswer.h"
 #include "platform/Label.h"
 #include "platform/sdk/GameServices.h"
@@ -44,6 +49,17 @@ struct ModePlay : banks::Game {
   int pointsShownRising() {
     std::string t = driver->text("Canvas/TextPointsSumar");
     return t.empty() ? -1 : std::stoi(t);
+  }
+  // With one coin short of a help, each of them shows "no_coins" and takes nothing.
+  void expectHelpsNeedCoins(std::initializer_list<const char*> helps = {"Canvas/ButtonHelp50", "Canvas/ButtonPublico",
+                                                                        "Canvas/ButtonNewPregunta"}) {
+    CoinsHelper::saveCoins(19);
+    for (const char* help : helps) {
+      driver->click(help);
+      EXPECT_EQ(toast(), Idioma::getText("no_coins")) << help;
+      EXPECT_EQ(CoinsHelper::getCoins(), 19);
+      driver->seconds(1.6);
+    }
   }
   bool risingIsGreen() {
     return driver->require("Canvas/TextPointsSumar").getComponent<platform::Label>()->color.g > 0.6f;

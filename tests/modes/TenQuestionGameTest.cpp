@@ -96,13 +96,7 @@ TEST(TenQuestionGame, AWholeGameFromTheMainScreenToTheFinishScreen) {
         g.driver->seconds(1.6);
       }
       if (level == 7) {
-        CoinsHelper::saveCoins(19);
-        for (const char* help : {"Canvas/ButtonHelp50", "Canvas/ButtonPublico", "Canvas/ButtonNewPregunta"}) {
-          g.driver->click(help);
-          EXPECT_EQ(g.toast(), Idioma::getText("no_coins")) << help;
-          EXPECT_EQ(CoinsHelper::getCoins(), 19);
-          g.driver->seconds(1.6);
-        }
+        g.expectHelpsNeedCoins();
       }
 
       int c = g.correct();

@@ -107,3 +107,27 @@ TEST(Program, ScriptPlaysAWholeCalculatorGameHeadlessly) {
   // 250 welcome coins, seven helps of 20, and the 20 of the finished game.
   EXPECT_EQ(p.getInt("game_coins"), 250 - 7 * 20 + 20);
 }
+
+// The wise and duel scripts play whole games: the finish screen pays the 20
+// coins of a game that scored, after the helps the scripts bought.
+TEST(Program, ScriptsPlayWholeWiseAndDuelGamesHeadlessly) {
+  struct Case {
+    const char* script;
+    int mode;
+    int helpsBought;
+    const char* lastLevel;
+  } cases[] = {{"wise_game.txt", 1, 2, nullptr}, {"duel_game.txt", 3, 3, "4/4"}};
+  for (const Case& c : cases) {
+    TempDir d;
+    std::string script = (testing_support::sourceDir() / "tests/scripts" / c.script).string();
+    Outcome r = run("--headless --data-dir " + d.path().string() + " --seed 5 --script " + script);
+    EXPECT_EQ(r.code, 0) << c.script << "\n" << r.out;
+    if (c.lastLevel) EXPECT_NE(r.out.find(c.lastLevel), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Respuestas correctas: "), std::string::npos) << r.out;
+    platform::PreferenceStore p;
+    p.open(d.path() / "preferences.sqlite");
+    EXPECT_EQ(p.getInt("game_mode"), c.mode);
+    int points = p.getInt("POINTS_TEMA_GAME" + std::to_string(c.mode) + "es");
+    EXPECT_EQ(p.getInt("game_coins"), 250 - 20 * c.helpsBought + (points >= 2 ? 20 : 0)) << c.script;
+  }
+}

@@ -86,7 +86,7 @@ const char* kTour =
     "print Canvas/Coins/TextCoins\n"
     "click Canvas/ButtonMode3\n"
     "expect-screen GameSceneDuelo\n"
-    "print Canvas/Title\n"
+    "print Canvas/Nivell\n"
     "key escape\n"
     "expect-screen MainScene\n"
     "print Canvas/Coins\n";
@@ -144,7 +144,13 @@ TEST(ProgramWindow, TheSampleScriptPasses) {
   TempDir d;
   Outcome o = run(d, "", "--headless --script " + (testing_support::sourceDir() / "tests/scripts/modes.txt").string());
   EXPECT_EQ(o.code, 0) << o.err;
-  EXPECT_EQ(o.out, "250\n");
+  // The coins, the wise screen's count and an answer, the duel's level.
+  auto lines = text::split(o.out, '\n');
+  ASSERT_EQ(lines.size(), 5u) << o.out;
+  EXPECT_EQ(lines[0], "250");
+  EXPECT_EQ(lines[1], "0");
+  EXPECT_FALSE(lines[2].empty());
+  EXPECT_EQ(lines[3], "1/4");
 }
 
 TEST(ProgramWindow, ScriptFailuresAreClear) {
