@@ -67,6 +67,13 @@ Options Options::parse(int argc, char** argv) {
         if (parseSeconds(v, d)) o.frameStats = d;
         else o.error = "--frame-stats needs the seconds to skip, not \"" + std::string(v) + "\"";
       }
+    } else if (a == "--config") {
+      if (const char* v = value("--config")) {
+        std::string kv = v;
+        size_t eq = kv.find('=');
+        if (eq == std::string::npos || eq == 0) o.error = "--config needs KEY=VALUE, not \"" + kv + "\"";
+        else o.config.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+      }
     } else if (a == "--verbose" || a == "-v") {
       o.verbose = true;
     } else if (a == "--screen") {
@@ -109,5 +116,7 @@ const char* Options::usage() {
          "  --frames N       in the window: quit after N drawn frames (for benchmarks)\n"
          "  --frame-stats S  at the end, print drawn frames, CPU time and frame intervals\n"
          "                   measured after the first S seconds (for benchmarks)\n"
+         "  --config KEY=VALUE  replace a value of assets/config/build.json for this run,\n"
+         "                   e.g. notifications.endpoint=http://127.0.0.1:8000/messages.json\n"
          "  --help           show this text\n";
 }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The program's command line, kept stable because tests and tools drive it.
 struct Options {
@@ -18,6 +20,8 @@ struct Options {
   std::optional<int> frames;         // in the window: quit after this many drawn frames
   std::optional<double> frameStats;  // print drawn frames, CPU and frame intervals after skipping these seconds       // information lines on the terminal too
   bool help = false;
+  // Values of the build configuration replaced for this run (--config KEY=VALUE).
+  std::vector<std::pair<std::string, std::string>> config;
   std::string error;  // set when the command line is wrong
 
   static Options parse(int argc, char** argv);

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   if (!platform::Log::openFile(eo.dataDir / "vorla-trivia.log"))
     std::fprintf(stderr, "vorla-trivia: cannot write the log in %s\n", eo.dataDir.c_str());
   platform::Engine engine(eo);
+  for (auto& [key, value] : opt.config) engine.app().setValue(key, value);
   platform::Log::info(engine.app().productName() + " " + engine.app().version() + " from " +
                       eo.packageDir.string() + ", data in " + eo.dataDir.string());
   registerScreens(engine);

@@ -17,14 +17,46 @@ uint32_t be32(const std::string& b, size_t at) {
          (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
 }
 
+// Width and height of a baseline or progressive JPEG, from its frame header.
+std::optional<Picture::Size> jpegSize(const std::string& b) {
+  if (b.size() < 4 || uint8_t(b[0]) != 0xFF || uint8_t(b[1]) != 0xD8) return std::nullopt;
+  size_t at = 2;
+  while (at + 9 < b.size()) {
+    if (uint8_t(b[at]) != 0xFF) return std::nullopt;
+    uint8_t marker = uint8_t(b[at + 1]);
+    if (marker == 0xFF) {
+      ++at;  // fill byte
+      continue;
+    }
+    size_t length = (size_t(uint8_t(b[at + 2])) << 8) | uint8_t(b[at + 3]);
+    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame)
+      return Picture::Size{(uint32_t(uint8_t(b[at + 7])) << 8) | uint8_t(b[at + 8]),
+                           (uint32_t(uint8_t(b[at + 5])) << 8) | uint8_t(b[at + 6])};
+    if (length < 2) return std::nullopt;
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
+
+// The size a downloaded picture claims before anything is decoded, so that a
+// small file cannot make the decoder allocate gigabytes. PNG and JPEG only.
+bool sizeAllowed(const std::string& bytes) {
+  auto size = Picture::pngSize(bytes);
+  if (!size) size = jpegSize(bytes);
+  return size && size->width > 0 && size->height > 0 && size->width <= Picture::kMaxSide &&
+         size->height <= Picture::kMaxSide;
+}
+
 // Decodes with SDL2_image and converts to RGBA; null on any failure.
 SDL_Surface* load(const std::string& bytes, bool pngOnly) {
+  if (!sizeAllowed(bytes)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return nullptr;
-  SDL_Surface* s = pngOnly ? IMG_LoadPNG_RW(rw) : IMG_Load_RW(rw, 0);
+  SDL_Surface* s = pngOnly || Picture::pngSize(bytes) ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
   SDL_RWclose(rw);
   if (!s) return nullptr;
-  if (s->w <= 0 || s->h <= 0 || s->w > Picture::kMaxSide || s->h > Picture::kMaxSide) {
+  if (s->w <= 0 || s->h <= 0 || uint32_t(s->w) > Picture::kMaxSide || uint32_t(s->h) > Picture::kMaxSide) {
     SDL_FreeSurface(s);
     return nullptr;
   }

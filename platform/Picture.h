@@ -13,7 +13,7 @@ namespace platform {
 class Picture {
  public:
   // Refused beyond this, so a tiny file cannot ask for gigabytes of pixels.
-  static constexpr int kMaxSide = 4096;
+  static constexpr uint32_t kMaxSide = 2048;
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -23,8 +23,8 @@ class Picture {
 
   // PNG bytes only; null when they do not decode completely.
   static std::shared_ptr<const Picture> fromPng(const std::string& bytes);
-  // Any format SDL2_image reads (PNG, JPEG, GIF, ...), re-encoded as PNG.
-  // Empty when the bytes are not a whole picture.
+  // A PNG or JPEG file re-encoded as PNG. Empty when the bytes are not a
+  // whole picture of at most kMaxSide pixels a side.
   static std::string toPng(const std::string& bytes);
   // Width and height of a PNG's IHDR chunk (the 32-bit big-endian values at
   // bytes 16 and 20); none when the signature or chunk is not there.

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include "language/Idioma.h"
 #include "platform/Image.h"
@@ -76,7 +80,9 @@ TEST(DialogNotification, EveryMessageTypeAndItsButtons) {
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(names[i]);
       EXPECT_EQ(a.visible(std::string("Buttons2/") + names[i]), !c.buttons[i].empty());
-      if (!c.buttons[i].empty()) EXPECT_EQ(a.text(std::string("Buttons2/") + names[i]), c.buttons[i]);
+      if (!c.buttons[i].empty()) {
+        EXPECT_EQ(a.text(std::string("Buttons2/") + names[i]), c.buttons[i]);
+      }
     }
   }
 }
@@ -209,11 +215,28 @@ TEST(DialogNotification, PicturesAreFetchedCachedAndShown) {
   EXPECT_EQ(a.http.paramsOf("id").size(), 2u);
 }
 
+TEST(DialogNotification, AJpegFromTheHostIsKeptAsPng) {
+  Announcements j;
+  j.servePicture(messages_env::makePicture(30, 20, true));
+  j.serve(answer(message("6", DialogNotification::PUBLICITY, "Look", "placeholder")));
+  j.load();
+  auto kept = base64::decode(text::split(j.record(), ';').at(5));
+  ASSERT_TRUE(kept);
+  auto jpegSize = Picture::pngSize(*kept);
+  ASSERT_TRUE(jpegSize);
+  EXPECT_EQ(jpegSize->width, 30u);
+  EXPECT_EQ(jpegSize->height, 20u);
+}
+
 TEST(DialogNotification, APictureThatDoesNotDecodeIsDropped) {
   std::string png = messages_env::makePng(64, 48);
+  std::string huge = png;
+  huge[16] = 0, huge[17] = 0, huge[18] = 0x75, huge[19] = 0x30;  // 30000 pixels wide
   const std::vector<std::pair<std::string, std::string>> bad = {
       {"not a picture", "<html>gone</html>"},
       {"cut short", png.substr(0, png.size() / 2)},
+      {"claims to be huge", huge},
+      {"a picture format not taken", "<svg xmlns='http://www.w3.org/2000/svg' width='9' height='9'/>"},
   };
   for (auto& [why, bytes] : bad) {
     SCOPED_TRACE(why);
@@ -294,8 +317,9 @@ TEST(DialogNotification, NetworkFailuresKeepTheStoredMessage) {
     double longest = testing_support::runFramesUntil(
         *a.driver, [&a] { return a.engine->web().startedTransfers() == 1 && a.engine->web().activeTransfers() == 0; });
     EXPECT_EQ(a.engine->web().activeTransfers(), 0);
-    if (why == "never answers")
+    if (why == "never answers") {
       EXPECT_GT(a.engine->clock().frameCount() - before, 30u) << "frames go on while the request waits";
+    }
     EXPECT_LT(longest, 100.0);
     EXPECT_TRUE(a.shown()) << "the kept message still shows";
     EXPECT_EQ(a.record(), kept);
@@ -323,4 +347,45 @@ TEST(DialogNotification, JSonToArrayKeepsEmptyFields) {
   EXPECT_EQ(DialogNotification::JSonToArray("[\"a\",\"\",\"c\"]"), (std::vector<std::string>{"a", "", "c"}));
   EXPECT_EQ(DialogNotification::JSonToArray("[\"\"]"), (std::vector<std::string>{""}));
   EXPECT_TRUE(DialogNotification::JSonToArray("[]").empty());
+}
+
+namespace {
+// Runs the maker's tool; answers its exit code and the file it wrote.
+int makeAnnouncement(const std::string& args, std::string& written) {
+  testing_support::TempDir dir;
+  std::string out = (dir.path() / "messages.json").string();
+  std::string command = "python3 -B " + (testing_support::sourceDir() / "tools/announcement/make_announcement.py").string() +
+                        " " + args + " -o " + out + " >/dev/null 2>&1";
+  int rc = std::system(command.c_str());
+  std::ifstream in(out, std::ios::binary);
+  written.assign(std::istreambuf_iterator<char>(in), {});
+  return WEXITSTATUS(rc);
+}
+}  // namespace
+
+TEST(DialogNotification, TheMakersToolWritesAnswersTheGameShows) {
+  Announcements a;
+  std::string file;
+  ASSERT_EQ(makeAnnouncement("--id 20 --type 7 --picture news --text 'Our blog: https://vorla.example/blog'", file), 0);
+  a.serve(file);
+  a.load();
+  a.load();
+  ASSERT_TRUE(a.shown());
+  EXPECT_EQ(a.text("PanelVertical/PanelSubtitle/TextTitleMessage"), "Our blog");
+  EXPECT_TRUE(a.visible("PanelVertical/PanelSubtitle/ImageTitleMessage"));
+  a.press("Button2");
+  EXPECT_EQ(Util::lastOpenedUrl, "https://vorla.example/blog");
+
+  ASSERT_EQ(makeAnnouncement("--none", file), 0);
+  a.serve(file);
+  a.load();
+  a.load();
+  EXPECT_FALSE(a.shown()) << "withdrawn";
+
+  for (std::string bad : {"--id 1 --type 5 --text 'a;b'", "--id 1 --type 5 --text 'say \"hi\"'",
+                          "--id 1 --type 7 --picture p --text 'no link'", "--id 1 --type 7 --picture p --text 'x: ftp://a'",
+                          "--id 1 --type 3 --text 'no picture'", "--id 1 --type 9 --text x"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(makeAnnouncement(bad, file), 1);
+  }
 }

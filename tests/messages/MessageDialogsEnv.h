@@ -1,5 +1,6 @@
 #pragma once
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <chrono>
 #include <mutex>
@@ -18,8 +19,8 @@
 
 namespace messages_env {
 
-// A PNG of the given size, drawn with SDL and encoded by the game's own path.
-inline std::string makePng(int w, int h) {
+// A PNG (or JPEG) of the given size, drawn with SDL.
+inline std::string makePicture(int w, int h, bool jpeg) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0x3D, 0x7B, 0xF2, 0xFF));
   std::string bmp(static_cast<size_t>(w) * h * 4 + 4096, '\0');
@@ -27,9 +28,29 @@ inline std::string makePng(int w, int h) {
   SDL_SaveBMP_RW(s, rw, 0);
   bmp.resize(static_cast<size_t>(SDL_RWtell(rw)));
   SDL_RWclose(rw);
+  std::string out;
+  if (jpeg) {
+    std::string buf(static_cast<size_t>(w) * h * 4 + 4096, '\0');
+    SDL_RWops* j = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
+    IMG_SaveJPG_RW(s, j, 0, 90);
+    buf.resize(static_cast<size_t>(SDL_RWtell(j)));
+    SDL_RWclose(j);
+    out = buf;
+  }
   SDL_FreeSurface(s);
-  return platform::Picture::toPng(bmp);
+  if (jpeg) return out;
+  // BMP is not taken from the web, so it goes through SDL2_image directly.
+  SDL_RWops* in = SDL_RWFromConstMem(bmp.data(), static_cast<int>(bmp.size()));
+  SDL_Surface* loaded = SDL_LoadBMP_RW(in, 1);
+  std::string png(static_cast<size_t>(w) * h * 4 + 4096, '\0');
+  SDL_RWops* o = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+  IMG_SavePNG_RW(loaded, o, 0);
+  png.resize(static_cast<size_t>(SDL_RWtell(o)));
+  SDL_RWclose(o);
+  SDL_FreeSurface(loaded);
+  return png;
 }
+inline std::string makePng(int w, int h) { return makePicture(w, h, false); }
 
 inline std::string answer(const std::vector<std::string>& fields) {
   std::string out = "[";

@@ -107,7 +107,9 @@ TEST(Web, StatusesRedirectsAndFailures) {
     ASSERT_TRUE(f.fetcher->got);
     EXPECT_EQ(f.fetcher->got->outcome, c.outcome) << f.fetcher->got->error;
     EXPECT_EQ(f.fetcher->got->status, c.status);
-    if (c.outcome == WebResponse::Outcome::Answered && c.status != 404) EXPECT_EQ(f.fetcher->got->body, c.body);
+    if (c.outcome == WebResponse::Outcome::Answered && c.status != 404) {
+      EXPECT_EQ(f.fetcher->got->body, c.body);
+    }
     if (c.outcome != WebResponse::Outcome::Answered) {
       EXPECT_TRUE(f.fetcher->got->body.empty()) << "nothing of a refused answer is kept";
       EXPECT_FALSE(f.fetcher->got->error.empty());
