@@ -8,6 +8,18 @@
 #include "platform/Label.h"
 #include "platform/Text.h"
 
+void CoinAward::land() {
+  if (owed_ < 1) return;  // settled already: the coin only finishes its flight
+  --owed_;
+  CoinsHelper::upCoins(1);
+}
+
+void CoinAward::settle() {
+  int left = owed_;
+  owed_ = 0;
+  CoinsHelper::upCoins(left);
+}
+
 void CoinEffect::StartLerping() {
   isLerping = true;
   _timeStartedLerping = platform::Engine::current().clock().time();
@@ -32,7 +44,8 @@ void CoinEffect::fixedUpdate() {
   element()->setWorldPosition(_startPosition + (_endPosition - _startPosition) * k);
   if (t >= 1.0 - 1e-9) {
     isLerping = false;
-    CoinsHelper::upCoins(1);
+    if (award) award->land();
+    else CoinsHelper::upCoins(1);
     platform::Engine::current().destroy(element());
   }
 }
@@ -51,6 +64,7 @@ platform::Routine CoinRain::run() const {
           effect->timeTakenDuringLerp = rain.flight;
           effect->endTarget = rain.destination;
           effect->textDown = rain.countDown;
+          effect->award = rain.award;
           effect->StartLerping();
         }
       }

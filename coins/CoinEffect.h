@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Component.h"
@@ -9,6 +10,20 @@ namespace platform {
 class Element;
 class Label;
 }  // namespace platform
+
+// Coins of one award still to reach the wallet. Each landing pays one and
+// settle() pays what is left, so the wallet gets exactly the award however
+// the rain ends and whatever else changes the balance meanwhile.
+class CoinAward {
+ public:
+  explicit CoinAward(int coins) : owed_(coins > 0 ? coins : 0) {}
+  void land();
+  void settle();
+  int owed() const { return owed_; }
+
+ private:
+  int owed_;
+};
 
 // One flying coin: a straight flight at constant speed to where its target
 // was at launch; landing adds one coin to the wallet.
@@ -21,6 +36,8 @@ class CoinEffect : public platform::Component {
   platform::Element* endTarget = nullptr;
   double _timeStartedLerping = 0;
   platform::Label* textDown = nullptr;
+  // The award the coin belongs to (none: the landing just adds one coin).
+  std::shared_ptr<CoinAward> award;
 
   void StartLerping();
   void fixedUpdate() override;
@@ -34,6 +51,7 @@ struct CoinRain {
   platform::Element* picture = nullptr;      // hidden when the rain is over
   platform::Label* countDown = nullptr;      // "+N", one less per launch
   std::function<int()> coins;               // read before each launch
+  std::shared_ptr<CoinAward> award;         // paid by the landings
   double firstWait = 1.0;
   double gap = 0.1;
   float flight = 0.2f;

@@ -50,12 +50,16 @@ void CanvasFinish::onEnable() {
   rain.firstWait = 1.0;
   rain.gap = 0.1;
   rain.finalWait = 0.2;
+  award_ = std::make_shared<CoinAward>(coinsToUp);
+  rain.award = award_;
   startRoutine(rain.run());
 }
 
 void CanvasFinish::onDisable() {
-  // Coins still in the air when the player leaves are paid at once.
-  CoinsHelper::upCoins(finishCoins - CoinsHelper::getCoins());
+  // Coins still in the air when the player leaves are paid at once. Counted
+  // by what is still owed, not by a target balance, so coins earned or spent
+  // meanwhile never change the award.
+  if (award_) award_->settle();
 }
 
 void CanvasFinish::buttonClickSiguiente() { SceneManagerVorla::goToScene(GamePref::getGameMode()); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/Component.h"
@@ -8,6 +9,8 @@ class Element;
 class Image;
 class Label;
 }  // namespace platform
+
+class CoinAward;
 
 // The finish screen: points, best score, leaderboard report and the coin award.
 class CanvasFinish : public platform::Component {
@@ -35,4 +38,7 @@ class CanvasFinish : public platform::Component {
 
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  std::shared_ptr<CoinAward> award_;
 };

@@ -30,8 +30,24 @@ int64_t WallClock::unixSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(now().time_since_epoch()).count();
 }
 
-int64_t WallClock::todayTicks() {
-  std::time_t t = std::chrono::system_clock::to_time_t(now());
+int64_t WallClock::todayTicks() { return dayTicks(now()); }
+
+WallClock::TimePoint WallClock::fromLocal(int year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(mktime(&tm));
+}
+
+// The local calendar day, not a span of UTC time: the stamp moves by exactly
+// one day at every local midnight, DST changes included.
+int64_t WallClock::dayTicks(TimePoint at) {
+  std::time_t t = std::chrono::system_clock::to_time_t(at);
   std::tm local{};
   localtime_r(&t, &local);
   return daysFromYearOne(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),

@@ -20,6 +20,10 @@ class WallClock {
   // 0001-01-01 00:00 of the proleptic Gregorian calendar.
   static int64_t todayTicks();
   static constexpr int64_t kTicksPerDay = 864000000000LL;
+  // The local date of an instant at midnight, in the same ticks.
+  static int64_t dayTicks(TimePoint t);
+  // The instant of a local civil time (the device's time-zone rules).
+  static TimePoint fromLocal(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 };
 
 }  // namespace platform

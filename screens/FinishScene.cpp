@@ -1,6 +1,7 @@
 #include "coins/CoinEffect.h"
 #include "coins/CoinsHelper.h"
 #include "modes/CanvasFinish.h"
+#include "screens/AdsParts.h"
 #include "screens/Kit.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/ScreenParts.h"
@@ -80,4 +81,5 @@ void buildFinishScene(Element& root) {
   Button* share = kit::button(c, "ButtonShare", "compartir", kit::palette::mode[0],
                               [finish] { finish->sharePoints(); }, 40);
   share->element()->anchor(0.5f, 0, 0, 1560, 560, 120);
+  ads::banner(c);
 }

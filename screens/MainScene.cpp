@@ -6,7 +6,9 @@
 #include "screens/Kit.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/ScreenParts.h"
+#include "screens/AdsParts.h"
 #include "shell/App.h"
+#include "shell/AppParams.h"
 #include "shell/BackButton.h"
 #include "services/PlayGames.h"
 #include "shell/SceneManagerVorla.h"
@@ -47,8 +49,8 @@ static void signInPanel(Element* c) {
 void buildMainScene(Element& root) {
   Element* c = kit::canvas(root);
   auto* app = c->addComponent<App>();
-  app->isAdsFree = false;
-  app->isDebugVorla = true;
+  app->isAdsFree = App::adsFreeBuild();
+  app->isDebugVorla = AppParams::config("debugLog") == "true";
   c->addComponent<Idioma>();
   auto* router = c->addComponent<SceneManagerVorla>();
   auto* back = c->addComponent<BackButton>();
@@ -66,7 +68,7 @@ void buildMainScene(Element& root) {
   auto* sizes = textSize->element()->addComponent<TextSizeButton>();
   textSize->addListener([sizes] { sizes->next(); });
 
-  coinCounter(c);
+  Element* coinIcon = coinCounter(c);
 
   // The game's mark and title.
   Element* logo = c->addChild("Logo");
@@ -122,11 +124,11 @@ void buildMainScene(Element& root) {
   // Places kept for the sign-in panel, the banner and the dialogs (the rate
   // and notification dialogs open over everything else).
   signInPanel(c);
-  c->addChild("Banner")->anchor(0.5f, 1, 0, -85, 1080, 170);
   Element* dialogs = ui::dialogHolder(c);
   messageDialogs(dialogs);
   ui::aboutDialog(dialogs);
   ui::languageListDialog(dialogs);  // until the language chooser takes its place
+  ads::mainScene(c, coinIcon);
 }
 
 void buildCanvasToast(Element& root) {

@@ -1,6 +1,7 @@
 #include "screens/Screens.h"
 
 #include "platform/Engine.h"
+#include "screens/AdsParts.h"
 #include "screens/ScreenBuilders.h"
 
 void registerScreens(platform::Engine& engine) {
@@ -15,4 +16,5 @@ void registerScreens(platform::Engine& engine) {
   engine.registerScreen("FinishScene", buildFinishScene);
   engine.registerTemplate("CanvasToast", buildCanvasToast);
   engine.registerTemplate("CoinEffect", buildFlyingCoin);
+  ads::registerParts(engine);
 }

@@ -1,5 +1,6 @@
 #include "coins/CoinsHelper.h"
 #include "modes/CanvasSelectTema.h"
+#include "screens/AdsParts.h"
 #include "screens/Kit.h"
 #include "screens/ScreenBuilders.h"
 #include "shell/BackButton.h"
@@ -37,4 +38,5 @@ void buildSelectTemaScene(Element& root) {
   error->anchor(0.5f, 0.5f, 0, 0, 900, 400);
   select->textError = error->addComponent<Label>("", 50, kit::palette::accent);
   error->setActive(false);
+  ads::banner(c);
 }

@@ -9,6 +9,8 @@
 #include "shell/SaveNotice.h"
 #include "shell/Logs.h"
 
+bool App::adsFreeBuild() { return AppParams::config("adsFree") == "true"; }
+
 bool App::isFirstCoins() { return platform::Engine::current().prefs().getInt(AppParams::firtsTimeCoins, 0) == 0; }
 
 void App::saveFirstCoins(bool firtsCoins) {

@@ -10,6 +10,8 @@ class App : public platform::Component {
   bool isAdsFree = false;
   bool isDebugVorla = true;
 
+  // The build configuration's ads-free switch.
+  static bool adsFreeBuild();
   static bool isFirstCoins();
   static void saveFirstCoins(bool firtsCoins);
 

@@ -10,4 +10,6 @@ std::string AppParams::admobAndroidSmallid() { return config("admob.androidBanne
 std::string AppParams::admobAndroidFullid() { return config("admob.androidInterstitial"); }
 std::string AppParams::admobIphoneSmallid() { return config("admob.iphoneBanner"); }
 std::string AppParams::admobIphoneFullid() { return config("admob.iphoneInterstitial"); }
+std::string AppParams::admobDesktopSmallid() { return config("admob.desktopBanner"); }
+std::string AppParams::admobDesktopFullid() { return config("admob.desktopInterstitial"); }
 std::string AppParams::gameId() { return config("secondNetwork.gameId"); }

@@ -10,6 +10,9 @@ class AppParams {
   static std::string admobIphoneSmallid();
   static std::string admobIphoneFullid();
   static std::string gameId();
+  // Units of the house stand-ins on a desktop, which is neither Android nor iOS.
+  static std::string admobDesktopSmallid();
+  static std::string admobDesktopFullid();
 
   static inline const std::string deleteDBB = "DELETE_DBB_24";
   static inline const std::string firtsTimeCoins = "firts_time_coins_1";

@@ -26,6 +26,8 @@ std::string SceneManagerVorla::selectGame(int game) {
 void SceneManagerVorla::goToGameSceneDiez() { openSceneStatic(GameSceneDiez); }
 
 void SceneManagerVorla::goToFinish() {
-  FullBanner::showInterstitial();
+  // The screen is opened first (the change itself waits for the frame's end),
+  // so the interstitial knows the game is over when it is asked for.
   openSceneStatic(FinishScene);
+  FullBanner::showInterstitial();
 }

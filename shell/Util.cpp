@@ -3,13 +3,13 @@
 #include "platform/Engine.h"
 #include "platform/Label.h"
 
-namespace {
-platform::Routine hideToasts(double seconds) {
+platform::Routine Util::hideToasts(double seconds) {
   co_await platform::wait(seconds);
   auto& engine = platform::Engine::current();
   for (platform::Element* e : engine.findAllWithTag(Util::TOAST_TAG)) engine.destroy(e);
 }
 
+namespace {
 platform::Routine delayed(double seconds, std::function<void()> callback) {
   co_await platform::wait(seconds);
   if (callback) callback();

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/Routine.h"
+
 namespace platform {
 class Component;
 }
@@ -15,6 +17,8 @@ class Util {
   // Shows text for `seconds` unless a toast is already showing (then dropped).
   static void showToast(platform::Component* owner, const std::string& text, double seconds);
   // Runs callback once, dTime seconds of game time later, as a routine of owner.
+  // The routine that removes every toast after `seconds`.
+  static platform::Routine hideToasts(double seconds);
   static void delayAction(platform::Component* owner, double dTime, std::function<void()> callback);
   static void screenOn();
   static void screenOff();

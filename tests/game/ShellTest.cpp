@@ -191,18 +191,19 @@ TEST(StartUp, FirstRunGivesCoinsOnceAndStoresSpanish) {
     EXPECT_EQ(Idioma::getIdioma(), "en");  // nothing stored yet
     f.driver->open("MainScene");
     EXPECT_EQ(f.engine->prefs().getString("IDIOMA"), "es");
+    // The welcome coins, and the first day's daily award paid when the screen closes.
     EXPECT_EQ(f.engine->prefs().getInt("game_coins"), 250);
     EXPECT_EQ(f.engine->prefs().getInt("firts_time_coins_1"), 1);
     EXPECT_EQ(f.driver->text("Canvas/Coins/TextCoins"), "250");
     f.engine->openScreen("MainScene");
     f.driver->frames(2);
-    EXPECT_EQ(f.engine->prefs().getInt("game_coins"), 250);
+    EXPECT_EQ(f.engine->prefs().getInt("game_coins"), 260);
   }
   EngineFixture again(data.path());
   registerScreens(*again.engine);
   again.engine->prefs().setString("IDIOMA", "fr");
   again.driver->open("MainScene");
-  EXPECT_EQ(again.engine->prefs().getInt("game_coins"), 250);
+  EXPECT_EQ(again.engine->prefs().getInt("game_coins"), 260);
   EXPECT_EQ(again.engine->prefs().getString("IDIOMA"), "fr");
 }
 

@@ -62,12 +62,18 @@ const std::vector<std::string> kCodeTags = {
     // about dialog and the language list the side menu opens
     "version", "desarrollado_por", "elige_idioma", "idioma_es", "idioma_en", "idioma_fr", "idioma_pt",
     "idioma_it", "idioma_de", "idioma_ca", "idioma_hu", "idioma_ru", "idioma_nl",
+    // advertising stand-ins and house advertisements
+    "ad_badge", "ad_test_badge", "ad_reward_in", "ad_reward_earned", "ad_play", "house_more_games",
+    "house_more_games_text", "house_visit_store", "consent_title", "consent_text", "consent_yes", "consent_no",
+    "descripcion_modo_sabio", "descripcion_modo_10_preguntas", "descripcion_modo_duelo",
+    "descripcion_modo_llamada", "descripcion_modo_calculadora", "descripcion_modo_reto",
 };
 
 // Placeholders that code replaces; these tags must carry theirs.
 const std::map<std::string, std::string> kNeededPlaceholder = {
     {"compartir_punts", "#appname"}, {"msg_publicitat", "#appname"}, {"daily_coins", "{n}"},
-    {"respuestas_correctas", "{n}"}};
+    {"respuestas_correctas", "{n}"},
+    {"ad_reward_in", "{n}"}, {"house_more_games_text", "#appname"}};
 
 struct Row {
   int line;

@@ -34,18 +34,19 @@ TEST(Program, HeadlessFirstRunPrintsTheMainScreenAndStoresDefaults) {
   Outcome r = run("--headless --data-dir " + d.path().string() + " --seconds 2");
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("Vorla Trivia"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("250"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("25"), std::string::npos) << r.out;
   {
+    // The welcome coins and the first day's daily award.
     platform::PreferenceStore p;
     p.open(d.path() / "preferences.sqlite");
-    EXPECT_EQ(p.getInt("game_coins"), 250);
+    EXPECT_EQ(p.getInt("game_coins"), 260);
     EXPECT_EQ(p.getString("IDIOMA"), "es");
   }
   Outcome again = run("--headless --data-dir " + d.path().string() + " --seconds 2");
   EXPECT_EQ(again.code, 0);
   platform::PreferenceStore p;
   p.open(d.path() / "preferences.sqlite");
-  EXPECT_EQ(p.getInt("game_coins"), 250);
+  EXPECT_EQ(p.getInt("game_coins"), 260);  // no second award on the same day
 }
 
 TEST(Program, CommandLineErrorsAreClear) {
@@ -88,10 +89,10 @@ TEST(Program, ScriptPlaysAWholeTenQuestionGameHeadlessly) {
   Outcome r = run("--headless --data-dir " + d.path().string() + " --seed 5 --script " + script);
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("10/10"), std::string::npos) << r.out;
-  // 250 welcome coins and the 20 of the finished game, if it scored.
+  // 250 welcome coins, 10 of the daily award and the 20 of the finished game, if it scored.
   platform::PreferenceStore p;
   p.open(d.path() / "preferences.sqlite");
-  EXPECT_EQ(p.getInt("game_coins"), p.getInt("POINTS_TEMA_GAME2es") >= 2 ? 270 : 250);
+  EXPECT_EQ(p.getInt("game_coins"), p.getInt("POINTS_TEMA_GAME2es") >= 2 ? 280 : 260);
   EXPECT_EQ(p.getInt("NIVELL_GAMEes"), 10);
 }
 

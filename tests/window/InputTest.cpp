@@ -196,6 +196,8 @@ TEST(Input, ScreenWakeSwitchesTheScreenSaver) {
 TEST(Input, ToastIsDrawnOverTheScreenAndGoes) {
   WindowFixture f;
   registerScreens(*f.engine);
+  // Today's daily award already given, so its toast does not take the place.
+  f.engine->prefs().setString("dailyCoins", std::to_string(platform::WallClock::todayTicks()));
   f.driver->open("MainScene");
   Component* owner = f.engine->find("Canvas")->components().front().get();
   Util::showToast(owner, "+ 20", 1.5);

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/sdk/Ads.h"
+
+// The banner: the first network's, which outlives screen changes, with the
+// second network's as the fallback. Its screen also starts the second
+// network's SDK.
+class AdmobSmall : public platform::Component, public platform::sdk::InitializationListener {
+ public:
+  bool isTop = false;
+  bool loadFirst = true;
+  std::string _androidAdUnitId = "Banner_Android";
+  std::string _iOsAdUnitId = "Banner_iOS";
+
+  static inline std::shared_ptr<platform::sdk::BannerView> bannerView;
+  static inline bool isLoaded = false;
+
+  static void removeBanner();
+  void showBanner();
+  void LoadBanner();
+  // The first network's banner unit of this platform (empty where it has none).
+  static std::string unitId();
+
+  void start() override;
+  void onDisable() override;
+  void onInitializationComplete() override;
+  void onInitializationFailed(platform::sdk::InitializationError error, const std::string& message) override;
+
+  // A fresh run: no banner, nothing loaded (tests start each case so).
+  static void resetStatics();
+
+ private:
+  std::string placement() const;
+  void requestBanner();
+};

@@ -1,0 +1,69 @@
+#include "coins/DailyCoinsManager.h"
+
+#include <charconv>
+
+#include "coins/CoinEffect.h"
+#include "coins/CoinsEffect.h"
+#include "coins/CoinsHelper.h"
+#include "language/Idioma.h"
+#include "platform/Engine.h"
+#include "platform/WallClock.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "shell/Util.h"
+
+using platform::Engine;
+using platform::WallClock;
+
+std::optional<int64_t> DailyCoinsManager::getTicks() {
+  std::string s = Engine::current().prefs().getString(dailyCoins, "0");
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+void DailyCoinsManager::saveTicks() {
+  Engine::current().prefs().setString(dailyCoins, std::to_string(WallClock::todayTicks()));
+}
+
+void DailyCoinsManager::onEnable() {
+  auto stored = getTicks();
+  if (!stored) {
+    platform::Log::error("dailyCoins holds no day stamp: " + Engine::current().prefs().getString(dailyCoins));
+    return;
+  }
+  int64_t today = WallClock::todayTicks();
+  // Wide arithmetic: any stored 64-bit value must give a day count, not an overflow.
+  __int128 days = (static_cast<__int128>(today) - *stored) / WallClock::kTicksPerDay;
+  if (days < 1) return;  // today already, or a clock set back before the last award
+  finishCoins = CoinsHelper::getCoins() + coinsToUp;
+  award_ = std::make_shared<CoinAward>(coinsToUp);
+  std::string message =
+      platform::text::replaceAll(Idioma::getText("daily_coins"), "{n}", std::to_string(coinsToUp));
+  // The stamp goes first: the award is owed from here on and paid at the latest when the screen closes.
+  saveTicks();
+  showToast(message, 3.5);
+}
+
+void DailyCoinsManager::showToast(const std::string& text, double seconds) {
+  auto& engine = Engine::current();
+  if (engine.findWithTag(Util::TOAST_TAG)) return;
+  platform::Element* root = engine.instantiate(TOAST_TEMPLATE);
+  if (!root) return;
+  if (platform::Element* toast = root->findDeep("Toast"))
+    if (platform::Element* label = toast->findDeep("TextToast"))
+      if (auto* l = label->getComponent<platform::Label>()) l->setText(text);
+  if (auto* effect = root->getComponentInChildren<CoinsEffect>(true)) {
+    effect->coinsUpMeter = coinsUpMeter;
+    effect->award = award_;
+  }
+  startRoutine(Util::hideToasts(seconds));
+}
+
+void DailyCoinsManager::onDisable() {
+  // Coins still in the air are paid now; an award settled is never paid again.
+  if (award_) award_->settle();
+  award_.reset();
+}

@@ -1,0 +1,58 @@
+#include "coins/UmpManager.h"
+
+#include "platform/Engine.h"
+#include "platform/WallClock.h"
+#include "platform/Log.h"
+#include "platform/Ref.h"
+#include "shell/GamePref.h"
+#include "shell/Logs.h"
+
+namespace sdk = platform::sdk;
+using platform::WallClock;
+
+bool UmpManager::isPastStartDate() {
+  return platform::WallClock::now() > WallClock::fromLocal(2024, 1, 10);
+}
+
+void UmpManager::start() {
+  if (!isPastStartDate()) return;
+  // An ads-free game shows no advertising, so it has nothing to ask.
+  if (!Admob::isAdmob()) return;
+  platform::Ref<UmpManager> self(this);
+  sdk::consentSdk().requestConsentInfoUpdate(false, [self](const sdk::AdError* error) {
+    if (error) {
+      platform::Log::error(error->toString());
+      return;
+    }
+    UmpManager* m = self.get();
+    if (m && sdk::consentSdk().isConsentFormAvailable()) m->LoadConsentForm();
+  });
+}
+
+void UmpManager::LoadConsentForm() {
+  platform::Ref<UmpManager> self(this);
+  sdk::consentSdk().loadConsentForm([self](std::shared_ptr<sdk::ConsentForm> form, const sdk::AdError* error) {
+    if (error) {
+      platform::Log::error(error->toString());
+      return;
+    }
+    UmpManager* m = self.get();
+    if (!m || !form) return;
+    m->_consentForm = form;
+    auto& consent = sdk::consentSdk();
+    if (consent.consentStatus() == sdk::ConsentStatus::Required) {
+      form->show([self](const sdk::AdError* dismissError) {
+        if (dismissError) {
+          platform::Log::error(dismissError->toString());
+          return;
+        }
+        if (UmpManager* again = self.get()) again->LoadConsentForm();
+      });
+    }
+    if (consent.consentStatus() == sdk::ConsentStatus::Obtained) {
+      // An obtained status only says the user answered; the second network
+      // hears what the answer was.
+      sdk::secondAdNetwork().setMetaData("gdpr", "consent", consent.hasConsent() ? "true" : "false");
+    }
+  });
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/sdk/Ads.h"
+
+// Asks for advertising consent through the first network's consent SDK where
+// the law requires it, and passes the answer on to the second network.
+class UmpManager : public platform::Component {
+ public:
+  std::shared_ptr<platform::sdk::ConsentForm> _consentForm;
+
+  void start() override;
+  void LoadConsentForm();
+  // Consent is asked only after this local instant (10 January 2024, 00:00).
+  static bool isPastStartDate();
+};
