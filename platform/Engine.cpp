@@ -108,6 +108,9 @@ void Engine::applyScreenChange() {
     Log::error("No screen named \"" + name + "\"");
     return;
   }
+  // Destroys queued on the old tree happen first: the queue holds plain
+  // pointers that must not outlive the tree they point into.
+  applyDestroys();
   // Old tree: every component is switched off and destroyed; survivors hang
   // under the persistent root and are not touched.
   tearDown(screenRoot_.get());

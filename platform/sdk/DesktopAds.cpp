@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/Layer.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
 #include "platform/Text.h"
@@ -260,6 +261,11 @@ Element* DesktopAds::Shared::buildBanner(Kind kind, const HouseCreative& c, bool
   bg->outlineWidth = test ? 3 : 0;
   bg->outlineColor = c.color;
   e->addComponent<Button>()->addListener(std::move(clicked));
+  // A strip at the edge: presses elsewhere and every key go on to the screen.
+  // Kept under the full-screen advertisements, which are overlays.
+  auto* layer = e->addComponent<Layer>(LayerKind::Dialog);
+  layer->letsThrough = true;
+  layer->closesOnBack = false;
   float h = height;
   Element* pic = picture(e, c.picture, h * 0.72f);
   pic->anchor(0, 0.5f, h * 0.62f, 0, h * 0.72f, h * 0.72f);
@@ -297,6 +303,11 @@ Element* DesktopAds::Shared::buildFullScreen(Kind kind, const HouseCreative& c,
   root->stretch();
   fill(root, Color{0.02f, 0.03f, 0.08f, 0.92f})->raycastTarget = true;  // nothing under it takes a press
   auto* surface = root->addComponent<AdSurface>();
+  // Over everything but toasts; Escape works as the close control, once it shows.
+  Ref<AdSurface> closer(surface);
+  root->addComponent<Layer>(LayerKind::Overlay)->onBack = [closer] {
+    if (AdSurface* s = closer.get()) s->close();
+  };
   surface->kind = kind;
   surface->tx = [this](const std::string& k) { return tx(k); };
   surface->onClosed = std::move(closed);
@@ -670,6 +681,11 @@ void DesktopConsentForm::show(std::function<void(const AdError*)> dismissed) {
     root->stretch();
     fill(root, Color{0, 0, 0, 0.65f})->raycastTarget = true;
     auto* surface = root->addComponent<ConsentSurface>();
+    // Escape is an answer too: no consent.
+    Ref<ConsentSurface> answerer(surface);
+    root->addComponent<Layer>(LayerKind::Overlay)->onBack = [answerer] {
+      if (ConsentSurface* c = answerer.get()) c->answer(false);
+    };
     surface->answered = [s, dismissed](bool) {
       s->later(0, [dismissed] {
         if (dismissed) dismissed(nullptr);

@@ -54,6 +54,7 @@ TEST(Saving, FirstStartStoresTheFlagWithTheCoins) {
 TEST(Saving, ALockedStoreKeepsTheScoreTellsThePlayerOnceAndSavesItLater) {
   EngineFixture f;
   registerScreens(*f.engine);
+  testing_support::withoutAdsAndDailyAward(*f.engine);
   f.driver->open("MainScene");
   f.driver->frames(2);
   fs::path file = f.engine->prefs().file();

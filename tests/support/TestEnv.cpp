@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "platform/WallClock.h"
+
 namespace fs = std::filesystem;
 
 namespace testing_support {
@@ -34,6 +36,11 @@ bool LogCapture::contains(const std::string& needle) const {
   for (auto& l : lines)
     if (l.find(needle) != std::string::npos) return true;
   return false;
+}
+
+void withoutAdsAndDailyAward(platform::Engine& engine) {
+  engine.prefs().setInt("isAdmob", 0);
+  engine.prefs().setString("dailyCoins", std::to_string(platform::WallClock::todayTicks()));
 }
 
 fs::path assetsDir() { return VORLA_TEST_ASSETS_DIR; }

@@ -34,6 +34,10 @@ std::filesystem::path assetsDir();
 std::filesystem::path packageDir();
 std::filesystem::path sourceDir();
 
+// For tests of something else: advertising switched off and today's daily
+// award already given, so neither covers what the test looks at.
+void withoutAdsAndDailyAward(platform::Engine& engine);
+
 // An engine on a temporary data folder and a seeded random source.
 struct EngineFixture {
   explicit EngineFixture(uint32_t seed = 1234);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/WallClock.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
