@@ -105,8 +105,8 @@ TEST(Program, ScriptPlaysAWholeCalculatorGameHeadlessly) {
   p.open(d.path() / "preferences.sqlite");
   int score = p.getInt("POINTS_TEMA_GAME5es");
   EXPECT_GT(score, 7 * 25) << "seven helped steps, half points each";
-  // 250 welcome coins, seven helps of 20, and the 20 of the finished game.
-  EXPECT_EQ(p.getInt("game_coins"), 250 - 7 * 20 + 20);
+  // 250 welcome coins, the first daily award of 10, seven helps of 20, and the 20 of the finished game.
+  EXPECT_EQ(p.getInt("game_coins"), 250 + 10 - 7 * 20 + 20);
 }
 
 // The wise and duel scripts play whole games: the finish screen pays the 20
