@@ -18,6 +18,7 @@
 struct ModePlay : banks::Game {
   explicit ModePlay(int mode, const std::string& lang = "es", uint32_t seed = 1234) : banks::Game(lang, mode, seed) {
     registerScreens(*engine);
+    testing_support::withoutAdsAndDailyAward(*engine);
     platform::sdk::LocalGameServices::instance().authenticate(nullptr);
   }
   // The right answer's position in the question on screen.

@@ -21,7 +21,7 @@ using platform::sdk::LocalGameServices;
 
 namespace {
 struct TenQuestions : ModePlay {
-  TenQuestions() : ModePlay(0) { testing_support::withoutAdsAndDailyAward(*engine); }
+  TenQuestions() : ModePlay(0) {}
   // The game screen of a "historia" game at level 1, with coins to spend.
   void openQuestion(int coins = 100) {
     GamePref::saveGameMode(2);

@@ -129,6 +129,7 @@ TEST(Program, ScriptsPlayWholeWiseAndDuelGamesHeadlessly) {
     p.open(d.path() / "preferences.sqlite");
     EXPECT_EQ(p.getInt("game_mode"), c.mode);
     int points = p.getInt("POINTS_TEMA_GAME" + std::to_string(c.mode) + "es");
-    EXPECT_EQ(p.getInt("game_coins"), 250 - 20 * c.helpsBought + (points >= 2 ? 20 : 0)) << c.script;
+    // and the first daily award of 10
+    EXPECT_EQ(p.getInt("game_coins"), 250 + 10 - 20 * c.helpsBought + (points >= 2 ? 20 : 0)) << c.script;
   }
 }
