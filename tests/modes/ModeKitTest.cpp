@@ -8,6 +8,7 @@
 #include "modes/CanvasSelectTema.h"
 #include "modes/CurrentQuestion.h"
 #include "modes/GameModes.h"
+#include "modes/HelpPayment.h"
 #include "questions/DataBaseAccess.h"
 #include "shell/GamePref.h"
 #include "shell/SceneManagerVorla.h"
@@ -229,4 +230,33 @@ TEST(ModeKitHelps, ANewQuestionIsNeverTheReplacedOneAndIsRefusedWhenNoneIsLeft) 
   EXPECT_EQ(g.button(g.correct())->look(), ButtonAnswer::Look::Correct);
   g.untilNextScreen();
   EXPECT_EQ(GamePref::getNivell(), 2);
+}
+
+TEST(ModeKitHelps, PayingForAHelpChargesOnlyAHelpGiven) {
+  KitGame g;
+  g.openQuestion(100);
+  Component* host = g.game();
+  bool used = false;
+  int delivered = 0;
+  auto help = [&] {
+    ++delivered;
+    return std::string();
+  };
+  EXPECT_EQ(payForHelp(host, 20, true, help, &used), HelpOutcome::Busy);
+  EXPECT_EQ(g.toast(), "");  // busy is silent
+  EXPECT_EQ(payForHelp(host, 20, false, [] { return std::string("no_more_questions"); }, &used),
+            HelpOutcome::CannotDeliver);
+  EXPECT_EQ(g.toast(), Idioma::getText("no_more_questions"));
+  EXPECT_FALSE(used);
+  g.driver->seconds(1.6);
+  EXPECT_EQ(payForHelp(host, 20, false, help, &used), HelpOutcome::Given);
+  EXPECT_TRUE(used);
+  EXPECT_EQ(CoinsHelper::getCoins(), 80);
+  EXPECT_EQ(payForHelp(host, 20, false, help, &used), HelpOutcome::UsedUp);  // once per game
+  EXPECT_EQ(g.toast(), Idioma::getText("nomes_pots_utilizar_un_cop_aquest_comodi"));
+  g.driver->seconds(1.6);
+  EXPECT_EQ(payForHelp(host, 81, false, help), HelpOutcome::NoCoins);
+  EXPECT_EQ(g.toast(), Idioma::getText("no_coins"));
+  EXPECT_EQ(CoinsHelper::getCoins(), 80);
+  EXPECT_EQ(delivered, 1);
 }
