@@ -6,6 +6,7 @@
 #include "platform/Label.h"
 #include "screens/GameScreen.h"
 #include "screens/Kit.h"
+#include "screens/ScreenParts.h"
 #include "screens/ScreenBuilders.h"
 
 using namespace platform;
@@ -29,6 +30,9 @@ void buildGameSceneSabio(Element& root) {
   seconds->shadow = true;
   timer->textTime = seconds;
   timer->timeBar = f.timeBar;
+  auto* urgency = f.canvas->addComponent<QuestionClock>();  // the bar turns red near the end
+  urgency->timer = timer;
+  urgency->bar = f.timeBar;
 
   auto* game = f.canvas->addComponent<CanvasGameSabio>();
   game->timer = timer;
