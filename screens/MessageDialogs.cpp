@@ -1,5 +1,7 @@
 // The announcement and rate dialogs of the main screen: their layout, over
 // everything else on the screen.
+#include <vector>
+
 #include "messages/DialogNotification.h"
 #include "messages/DialogRateUs.h"
 #include "platform/Engine.h"
@@ -11,38 +13,52 @@ using namespace platform;
 
 namespace {
 
-// Places the message below the picture and title when they show, at the
-// top of the panel when they do not.
+// With a picture the card is tall and the message sits under the picture
+// and title; without one the card shrinks around the message.
 class NotificationLayout : public Component {
  public:
+  Element* card = nullptr;
   Element* subtitle = nullptr;
   Element* message = nullptr;
+  Element* buttons = nullptr;
   void update() override {
-    bool withPicture = subtitle->activeSelf();
+    // The buttons shown sit side by side in the middle.
+    std::vector<Element*> shown;
+    for (auto& b : buttons->children())
+      if (b->activeSelf()) shown.push_back(b.get());
+    if (shown.size() != buttonsPlaced_) {
+      buttonsPlaced_ = shown.size();
+      for (size_t i = 0; i < shown.size(); ++i)
+        shown[i]->anchor(0.5f, 0.5f, (static_cast<float>(i) - (shown.size() - 1) / 2.0f) * 290, 0, 270, 120);
+    }
+    int withPicture = subtitle->activeSelf() ? 1 : 0;
     if (withPicture == placed_) return;
     placed_ = withPicture;
-    message->anchor(0.5f, 0, 0, withPicture ? 760 : 300, 800, withPicture ? 300 : 420);
+    card->sizeDelta.y = withPicture ? 1050 : 760;
+    if (withPicture) message->anchor(0.5f, 0, 0, 615, 800, 230);
+    else message->anchor(0.5f, 0, 0, 290, 800, 420);
   }
 
  private:
-  bool placed_ = true;
+  int placed_ = -1;
+  size_t buttonsPlaced_ = 0;
 };
 
 void notificationDialog(Element* place) {
-  ui::DialogParts d = ui::dialogFrame(place, "DialogNotification", 920, 1240);
+  ui::DialogParts d = ui::dialogFrame(place, "DialogNotification", 920, 1050);
   d.root->addComponent<DialogNotification>();
   Element* panel = d.background;
   Element* column = panel->addChild("PanelVertical");
   column->stretch(0, 0, 0, 200);
   Element* subtitle = column->addChild("PanelSubtitle");
-  subtitle->anchor(0.5f, 0, 0, 330, 820, 580);
+  subtitle->anchor(0.5f, 0, 0, 290, 820, 500);
   Element* picture = subtitle->addChild("ImageTitleMessage");
-  picture->anchor(0.5f, 0, 0, 200, 400, 400);
+  picture->anchor(0.5f, 0, 0, 190, 340, 340);
   auto* img = picture->addComponent<Image>();
   img->preserveAspect = true;
   img->raycastTarget = false;
   Label* title = kit::label(subtitle, "TextTitleMessage", "", 60, kit::palette::accent);
-  title->element()->anchor(0.5f, 0, 0, 480, 800, 110);
+  title->element()->anchor(0.5f, 0, 0, 435, 800, 100);
   title->bold = true;
   title->bestFit = true;
   title->minFontSize = 32;
@@ -50,16 +66,16 @@ void notificationDialog(Element* place) {
   message->bestFit = true;
   message->minFontSize = 26;
   auto* layout = column->addComponent<NotificationLayout>();
+  layout->card = panel;
   layout->subtitle = subtitle;
   layout->message = message->element();
 
   Element* buttons = panel->addChild("Buttons2");
   buttons->anchor(0.5f, 1, 0, -130, 860, 130);
-  // Main, second and refuse buttons; the dialog labels and hides them.
-  const float xs[3] = {-290, 0, 290};
+  layout->buttons = buttons;
+  // Refuse, second and main buttons, left to right; the dialog labels and hides them.
   for (int i = 0; i < 3; ++i) {
     Button* b = ui::dialogButton(buttons, "Button" + std::to_string(i), "", nullptr);
-    b->element()->anchor(0.5f, 0.5f, xs[i], 0, 270, 120);
     Label* l = kit::label(b->element(), "Text", "", 40, kit::palette::text);
     l->element()->stretch(14, 8, 14, 8);
     l->bold = true;
