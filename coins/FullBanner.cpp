@@ -187,7 +187,12 @@ void FullBanner::onShowFailure(const std::string& p, sdk::ShowError error, const
   reloadAfterFailure();
 }
 
-void FullBanner::onShowComplete(const std::string&, sdk::ShowCompletionState) {}
+void FullBanner::onShowComplete(const std::string&, sdk::ShowCompletionState) {
+  // A placement is shown once per load: the next one is loaded now, so the
+  // next due request has one instead of a show that fails.
+  isReadyUnity = false;
+  LoadAd();
+}
 
 void FullBanner::onInitializationComplete() { Log::info("Second network initialisation complete."); }
 

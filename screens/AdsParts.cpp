@@ -21,7 +21,7 @@ using namespace platform;
 
 namespace ads {
 
-bool advertisingOn() { return !App::adsFreeBuild() && Admob::isAdmob(); }
+bool advertisingOn() { return Admob::isAdmob(); }
 
 void banner(Element* canvas) { canvas->addChild("AdmobSmall")->addComponent<AdmobSmall>(); }
 

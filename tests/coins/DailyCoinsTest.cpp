@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "coins/DailyCoinsManager.h"
+#include "language/Idioma.h"
+#include "shell/Util.h"
+#include "tests/coins/AdsEnv.h"
+
+using platform::WallClock;
+
+namespace {
+struct Daily : AdsGame {
+  explicit Daily(TimePoint at = WallClock::fromLocal(2026, 12, 24, 12, 0)) : AdsGame(at) {
+    engine->prefs().setInt("isAdmob", 0);  // the wallet alone
+    CoinsHelper::saveCoins(100);
+  }
+  std::string stamp() { return engine->prefs().getString("dailyCoins", "0"); }
+  bool toastUp() { return engine->find("CanvasToastDailyCoins/Toast") != nullptr; }
+  // The main screen, the whole rain, and away to another screen.
+  void visit() {
+    driver->open("MainScene");
+    driver->seconds(4);
+    driver->open("SelectTemaScene");
+  }
+};
+}  // namespace
+
+TEST(DailyCoins, FirstVisitAwardsTenWithARainAndStoresTodaysStamp) {
+  Daily g;
+  g.driver->open("MainScene");
+  ASSERT_TRUE(g.toastUp());
+  EXPECT_EQ(g.driver->text("CanvasToastDailyCoins/Toast/TextToast"), "¡Premio diario! +10 monedas");
+  // Local midnight of 24 December 2026 in 100-ns ticks since 0001-01-01.
+  EXPECT_EQ(g.stamp(), "639336672000000000");
+  g.driver->seconds(1.05);
+  EXPECT_EQ(g.driver->text("CanvasToastDailyCoins/Toast/PaquetCoin/TextCoins"), "+9");
+  g.driver->seconds(1.7);  // the last coin lands about 2.65 s after the toast
+  EXPECT_EQ(CoinsHelper::getCoins(), 110);
+  EXPECT_EQ(g.driver->text("Canvas/Coins/TextCoins"), "110");
+  g.driver->seconds(1);
+  EXPECT_FALSE(g.toastUp());
+  g.driver->open("SelectTemaScene");
+  EXPECT_EQ(CoinsHelper::getCoins(), 110) << "nothing paid twice";
+  g.visit();
+  EXPECT_EQ(CoinsHelper::getCoins(), 110) << "once a day";
+}
+
+TEST(DailyCoins, ClosingTheScreenMidRainStillPaysExactlyTheAward) {
+  for (double leaveAfter : {0.0, 1.5, 2.0}) {
+    Daily g;
+    g.driver->open("MainScene");
+    g.driver->seconds(leaveAfter);
+    // Coins earned meanwhile do not eat into the award.
+    if (leaveAfter > 1) CoinsHelper::upCoins(20);
+    g.driver->open("SelectTemaScene");
+    g.driver->seconds(1);
+    EXPECT_EQ(CoinsHelper::getCoins(), 110 + (leaveAfter > 1 ? 20 : 0)) << leaveAfter;
+  }
+}
+
+TEST(DailyCoins, AcrossMidnightAndAClockSetBack) {
+  Daily g(WallClock::fromLocal(2026, 12, 24, 23, 59));
+  g.visit();
+  EXPECT_EQ(CoinsHelper::getCoins(), 110);
+  g.setClock(WallClock::fromLocal(2026, 12, 25, 0, 1));
+  g.visit();
+  EXPECT_EQ(CoinsHelper::getCoins(), 120) << "a new day, a new award";
+  g.setClock(WallClock::fromLocal(2026, 12, 23, 10, 0));
+  g.visit();
+  g.setClock(WallClock::fromLocal(2026, 12, 25, 18, 0));
+  g.visit();
+  EXPECT_EQ(CoinsHelper::getCoins(), 120) << "setting the clock back and forth gives nothing";
+  g.setClock(WallClock::fromLocal(2026, 12, 26, 0, 0));
+  g.visit();
+  EXPECT_EQ(CoinsHelper::getCoins(), 130);
+}
+
+TEST(DailyCoins, AnotherToastTakesThePlaceButTheAwardIsMade) {
+  Daily g;
+  g.driver->open("SelectTemaScene");
+  // A toast on screen when the main screen opens (kept over the screen change).
+  g.engine->keepAcrossScreens(g.engine->instantiate(Util::TOAST_TEMPLATE));
+  g.driver->open("MainScene");
+  EXPECT_FALSE(g.toastUp());
+  EXPECT_NE(g.stamp(), "0");
+  g.driver->seconds(4);
+  EXPECT_EQ(CoinsHelper::getCoins(), 100);
+  g.driver->open("SelectTemaScene");
+  EXPECT_EQ(CoinsHelper::getCoins(), 110);
+}
+
+TEST(DailyCoins, AStampThatIsNoNumberStopsTheCheck) {
+  for (const char* bad : {"", "yesterday", "12x", "99999999999999999999"}) {
+    Daily g;
+    g.engine->prefs().setString("dailyCoins", bad);
+    g.visit();
+    EXPECT_EQ(CoinsHelper::getCoins(), 100) << bad;
+    EXPECT_EQ(g.stamp(), bad) << "nothing stored";
+  }
+  Daily g;  // the smallest stamp there is: a day count, not an overflow
+  g.engine->prefs().setString("dailyCoins", "-9223372036854775808");
+  g.visit();
+  EXPECT_EQ(CoinsHelper::getCoins(), 110);
+}
+
+TEST(DailyCoins, TheMessageCarriesTheAward) {
+  Daily g;
+  for (const char* lang : {"en", "ru", "hu"}) {
+    g.engine->prefs().setString("dailyCoins", "0");
+    Idioma::changeLanguageStatic(lang);
+    g.driver->open("MainScene");
+    std::string text = g.driver->text("CanvasToastDailyCoins/Toast/TextToast");
+    EXPECT_NE(text.find("10"), std::string::npos) << lang << ": " << text;
+    EXPECT_EQ(text.find("{n}"), std::string::npos) << lang;
+  }
+}
