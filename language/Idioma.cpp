@@ -60,11 +60,14 @@ std::vector<std::string> splitLines(const std::string& s) {
 void Idioma::updateTranslations() {
   auto resource = platform::Resources::loadText(resourceName);
   if (!resource) return;
-  std::string content = std::move(*resource);
+  loadTable(*resource, getIdioma());
+}
+
+void Idioma::loadTable(std::string content, const std::string& idioma) {
   if (text::startsWith(content, "\xEF\xBB\xBF")) content.erase(0, 3);  // editors add a BOM
   auto lines = splitLines(content);
   if (lines.empty()) return;
-  std::string lang = text::toLower(getIdioma());
+  std::string lang = text::toLower(idioma);
   auto header = text::split(lines[0], '\t');
   size_t column = 1;
   for (size_t i = 1; i < header.size(); ++i) {

@@ -32,6 +32,8 @@ class Idioma : public platform::Component {
   static bool isSavedIdioma();
   static void saveIdioma(const std::string& idioma);
   static void updateTranslations();
+  // Loads the column of `idioma` from the text of a translation resource.
+  static void loadTable(std::string content, const std::string& idioma);
   static void changeLanguageStatic(const std::string& lang);
 
   // The ten codes in the chooser's order.

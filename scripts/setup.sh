@@ -20,6 +20,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libcpp-httplib-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   openssl desktop-file-utils appstream
+  clang libclang-rt-14-dev  # the libFuzzer targets of fuzz/ (scripts/fuzz.sh)
 )
 
 packages=("${PLAY_PACKAGES[@]}")

@@ -125,6 +125,11 @@ std::vector<LocalGameServices::Score> LocalGameServices::scores(const std::strin
 }
 
 void LocalGameServices::load() {
+  // A save cut short by a kill leaves its temporary file; the real one is whole.
+  std::error_code ignored;
+  fs::path tmp = file_;
+  tmp += ".tmp";
+  fs::remove(tmp, ignored);
   std::error_code exists;
   if (!fs::exists(file_, exists)) return;
   try {

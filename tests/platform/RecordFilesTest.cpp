@@ -72,6 +72,16 @@ TEST(GameServicesRecords, ScoresOutOfRangeAreDroppedAndTheRestKept) {
   EXPECT_TRUE(log.contains("out of range"));
 }
 
+TEST(GameServicesRecords, ASaveCutShortLeavesNothingBehind) {
+  TempDir t;
+  fs::path file = t.path() / "game-services.json";
+  write(file, R"({"leaderboards": {"b": [{"score": 12}]}})");
+  write(t.path() / "game-services.json.tmp", R"({"leaderboards": {"b": [{"sco)");
+  LocalGameServices client(file);
+  EXPECT_EQ(client.scores("b").at(0).score, 12);
+  EXPECT_FALSE(fs::exists(t.path() / "game-services.json.tmp"));
+}
+
 TEST(BuildConfiguration, TooDeepIsRefusedAndLeavesNoValues) {
   TempDir t;
   write(t.path() / "assets/config/build.json", "{\"productName\": \"X\", \"deep\": " + nested(200000) + "}");

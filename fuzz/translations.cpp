@@ -1,0 +1,11 @@
+// The translation resource: any text loads without harm, and lookups answer.
+#include "fuzz/FuzzSupport.h"
+#include "language/Idioma.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string content(reinterpret_cast<const char*>(data), size);
+  Idioma::clearTable();
+  for (const char* lang : {"es", "hu"}) Idioma::loadTable(content, lang);
+  for (const char* tag : {"modo_sabio", "", "tag", "<br>"}) (void)Idioma::getTextUp(tag);
+  return 0;
+}
