@@ -228,7 +228,7 @@ struct AdSurface : Component {
       if (spinner) {
         // The "video": a coin that bounces while it plays.
         float t = static_cast<float>(std::min(elapsed, videoSeconds));
-        spinner->anchoredPosition = {0, -std::fabs(std::sin(t * 3.1f)) * 140};
+        spinner->anchoredPosition = {0, -175 - std::fabs(std::sin(t * 3.1f)) * 140};
         float squash = 0.75f + 0.25f * std::fabs(std::cos(t * 3.1f));
         spinner->localScale = {squash, 1};
       }
@@ -332,7 +332,7 @@ Element* DesktopAds::Shared::buildFullScreen(Kind kind, const HouseCreative& c,
     stage->anchor(0.5f, 0, 0, 470, 800, 640);
     fill(stage, Color{0, 0, 0, 0.35f}, 36);
     Element* coin = stage->addChild("Coin");
-    coin->anchor(0.5f, 1, 0, -200, 220, 220);
+    coin->anchor(0.5f, 1, 0, -175, 220, 220);
     coin->pivot = {0.5f, 1};
     auto* img = coin->addComponent<Image>(Color::rgba(0xFF, 0xC8, 0x3D), "coin.svg");
     img->preserveAspect = true;
