@@ -5,16 +5,10 @@
 #include "modes/ButtonAnswer.h"
 #include "modes/GenerarCadenaOperacions.h"
 #include "modes/HelpPayment.h"
-#include "modes/RisingPoints.h"
-#include "modes/Timer.h"
-#include "platform/Animator.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
 #include "platform/Text.h"
-#include "shell/GamePref.h"
 #include "shell/Logs.h"
-#include "shell/SceneManagerVorla.h"
-#include "shell/Util.h"
 
 namespace {
 constexpr double kJudge = 0.3;    // from confirm to the verdict
@@ -46,32 +40,16 @@ ButtonAnswer* CanvasGameCalculadora::marker(int step) const {
   return i >= 0 && i < static_cast<int>(buttons.size()) ? buttons[i] : nullptr;
 }
 
-void CanvasGameCalculadora::setPoints() {
-  if (textScore) textScore->setText(std::to_string(score));
-  GamePref::savePoints(score);
-}
-
-void CanvasGameCalculadora::start() {
-  score = GamePref::getPoints();
-  if (!timer) timer = getComponent<Timer>();
-  if (timer) {
-    timer->setEnabled(true);
-    timer->isUPDateTExtOrImage = false;
-    timer->startTime();
-  }
-  if (risingPoints) risingPoints->onArrive = [this] { setPoints(); };
-  Util::screenOn();
-  setPoints();
+bool CanvasGameCalculadora::startGame() {
   omplirOperacions();
   getNewPregunta();
+  return true;
 }
-
-void CanvasGameCalculadora::onDisable() { Util::screenOff(); }
 
 void CanvasGameCalculadora::omplirOperacions() { operacions = GenerarCadenaOperacions::getCadenaOperacions(); }
 
 void CanvasGameCalculadora::getNewPregunta() {
-  if (anim) anim->play("showText");
+  showStep(numOperacion - 1);
   if (textAnswer) textAnswer->setText("");
   if (numOperacion < 1 || numOperacion >= static_cast<int>(operacions.size())) return;
   int from = numOperacion == 1 ? std::stoi(operacions[0]) : correctAnswer;
@@ -126,14 +104,12 @@ platform::Routine CanvasGameCalculadora::finishGame() {
   if (correcte) {
     if (m) m->setCorrect();
     correctSound();
-    int points = timer ? Points::get(*timer, 1000) : 0;
+    int points = timePoints();
     if (ajuda) {
       ajuda = false;
       points /= 2;
     }
-    score += points;
-    if (risingPoints) risingPoints->show(points, true, textAnswer->element()->worldPosition());
-    else setPoints();
+    addPoints(points, textAnswer->element()->worldPosition());
     co_await platform::wait(kNext);
     validar = false;
     if (numOperacion == nivellMax) {
@@ -141,9 +117,7 @@ platform::Routine CanvasGameCalculadora::finishGame() {
       textAnswer->setText("");
       if (textQuestion) textQuestion->setText("");
       co_await platform::wait(kFinish);
-      if (timer) timer->isPauseTime = true;
-      if (risingPoints) risingPoints->land();
-      SceneManagerVorla::goToFinish();
+      goToFinish();
     } else {
       ++numOperacion;
       getNewPregunta();
@@ -156,8 +130,4 @@ platform::Routine CanvasGameCalculadora::finishGame() {
     if (imageIncorrect) imageIncorrect->setActive(false);
     validar = false;
   }
-}
-
-void CanvasGameCalculadora::correctSound() {
-  if (auto* s = getComponent<platform::SoundSource>()) s->play();
 }

@@ -2,43 +2,31 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "modes/OneScreenGame.h"
 
 namespace platform {
-class Animator;
 class Element;
-class Label;
-}  // namespace platform
+}
 
 class ButtonAnswer;
-class RisingPoints;
-class Timer;
 
 // The calculator mode: a chain of seven steps on "GameSceneCalculadora", each
 // result typed on a number pad. The screen lives for the whole game.
-class CanvasGameCalculadora : public platform::Component {
+class CanvasGameCalculadora : public OneScreenGame {
  public:
   // Every result of a chain is below 200, so six digits always hold the
   // right one and never overflow a 32-bit number.
   static constexpr int kMaxDigits = 6;
 
-  int nivellMax = 7;
-  Timer* timer = nullptr;
+  CanvasGameCalculadora() { nivellMax = 7; }
   std::vector<ButtonAnswer*> buttons;  // the step markers
-  platform::Label* textScore = nullptr;
-  platform::Label* textQuestion = nullptr;
-  platform::Label* textPointsSumar = nullptr;
   platform::Label* textAnswer = nullptr;
   platform::Element* imageIncorrect = nullptr;
-  platform::Animator* anim = nullptr;
   int correctAnswer = 0;
-  static inline int score = 0;
   std::vector<std::string> operacions;
   int numOperacion = 1;
   bool validar = false;
-  int priceAjuda = 20;
   bool ajuda = false;
-  RisingPoints* risingPoints = nullptr;
 
   void buttonClick(int num);
   void buttonClickDeleteOne();
@@ -47,8 +35,6 @@ class CanvasGameCalculadora : public platform::Component {
   void ButtonHelp();
   void omplirOperacions();
   void getNewPregunta();
-  void correctSound();
-  void setPoints();
 
   // The symbol a player reads for an operation code.
   static std::string getOp(int op);
@@ -56,8 +42,8 @@ class CanvasGameCalculadora : public platform::Component {
   static int getOp(int op, int a, int b);
   bool isFinished() const { return finished_; }
 
-  void start() override;
-  void onDisable() override;
+ protected:
+  bool startGame() override;
 
  private:
   platform::Routine finishGame();

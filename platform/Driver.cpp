@@ -83,6 +83,10 @@ Key keyFromName(const std::string& raw) {
   if (n == "backspace") return Key::Backspace;
   if (n == "delete" || n == "del") return Key::Delete;
   if (n == "tab") return Key::Tab;
+  if (n == "left") return Key::Left;
+  if (n == "right") return Key::Right;
+  if (n == "up") return Key::Up;
+  if (n == "down") return Key::Down;
   if (n == "space") return Key::Space;
   if (n == "f1") return Key::F1;
   if (n == "f2") return Key::F2;

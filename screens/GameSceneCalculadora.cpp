@@ -56,10 +56,8 @@ void buildGameSceneCalculadora(Element& root) {
   timer->timeSeconds = 100;  // points fall by 10 a second of the whole game
   auto* game = c->addComponent<CanvasGameCalculadora>();
   game->timer = timer;
-  game->textScore = f.score;
-  game->textPointsSumar = f.rising;
-  game->risingPoints = f.risingPoints;
-  game->anim = f.anim;
+  gamescreen::attach(game, f);
+  game->textNivell = nullptr;
   // The level panel shows the mode's picture: the steps have their own markers.
   f.level->element()->parent()->setActive(false);
   f.timeBarBack->setActive(false);  // the clock runs unseen
@@ -69,7 +67,6 @@ void buildGameSceneCalculadora(Element& root) {
   f.question->fontSize = 110;
   f.question->minFontSize = 60;
   f.question->bold = true;
-  game->textQuestion = f.question;
 
   for (int i = 0; i < 7; ++i) game->buttons.push_back(stepMarker(c, i, (static_cast<float>(i) - 3) * 130));
 
@@ -106,7 +103,7 @@ void buildGameSceneCalculadora(Element& root) {
   // The help writes the result (half the step's points); confirm checks it.
   gamescreen::helpButton(c, "ButtonHelp", "ayuda_resultado", -330, game->priceAjuda, Key::F1,
                          [game] { game->ButtonHelp(); });
-  Button* confirm = kit::button(c, "ButtonConfirm", "comprobar", kRight, [game] { game->buttonClickConfirm(); }, 60);
+  Button* confirm = kit::button(c, "ButtonConfirm", "validar", kRight, [game] { game->buttonClickConfirm(); }, 60);
   confirm->element()->anchor(0.5f, 1, 165, -160, 630, 190);
   kit::bindKey(c, Key::Enter, confirm);
 

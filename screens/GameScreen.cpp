@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "modes/ButtonAnswer.h"
+#include "modes/OneScreenGame.h"
 #include "modes/QuestionGame.h"
 #include "modes/RisingPoints.h"
 #include "modes/Timer.h"
@@ -19,12 +20,14 @@ constexpr Color kAnswer = Color::rgba(0xF4, 0xF5, 0xFF);
 constexpr Color kAnswerText = Color::rgba(0x1B, 0x1F, 0x3B);
 // The column the answers share, reference pixels from the top.
 constexpr float kAnswersTop = 940, kAnswersHeight = 650, kAnswerGap = 30, kAnswerMaxHeight = 190;
+constexpr float kAnswersWidth = 940;
 
-ButtonAnswer* answerButton(Element* parent, int index, float y, float height, std::function<void()> onClick) {
+ButtonAnswer* answerButton(Element* parent, int index, float x, float y, float width, float height,
+                           std::function<void()> onClick) {
   Button* b = kit::button(parent, "ButtonAnswer" + std::to_string(index + 1), "", kAnswer, std::move(onClick));
   b->colors.disabled = colors::white;  // the looks carry the state, not the tint
   Element* e = b->element();
-  e->anchor(0.5f, 0, 0, y, 940, height);
+  e->anchor(0.5f, 0, x, y, width, height);
   auto* ba = e->addComponent<ButtonAnswer>();
   ba->isColor = true;
   ba->colorNormal = kAnswer;
@@ -54,7 +57,7 @@ ButtonAnswer* answerButton(Element* parent, int index, float y, float height, st
   ba->markCorrect = tick;
   ba->markIncorrect = cross;
   Element* pub = e->addChild("Public");
-  pub->anchor(0, 1, 470, -14, 860, 14);
+  pub->anchor(0, 1, width / 2, -14, width - 80, 14);
   auto* bar = pub->addComponent<Image>(Color::rgba(0x3D, 0x7B, 0xF2));
   bar->type = Image::Type::Filled;
   bar->fillMethod = Image::FillMethod::Horizontal;
@@ -147,16 +150,21 @@ Frame frame(Element& root, const std::string& levelText) {
   return f;
 }
 
-std::vector<ButtonAnswer*> answerButtons(Element* canvas, int count, std::function<void(int)> onClick) {
+std::vector<ButtonAnswer*> answerButtons(Element* canvas, int count, std::function<void(int)> onClick, int columns) {
   std::vector<ButtonAnswer*> out;
   std::vector<Button*> keyed;
   if (count <= 0) return out;
-  float height = std::min(kAnswerMaxHeight, (kAnswersHeight - kAnswerGap * static_cast<float>(count - 1)) / count);
-  float used = height * static_cast<float>(count) + kAnswerGap * static_cast<float>(count - 1);
+  columns = std::clamp(columns, 1, count);
+  int rows = (count + columns - 1) / columns;
+  float height = std::min(kAnswerMaxHeight, (kAnswersHeight - kAnswerGap * static_cast<float>(rows - 1)) / rows);
+  float used = height * static_cast<float>(rows) + kAnswerGap * static_cast<float>(rows - 1);
   float top = kAnswersTop + (kAnswersHeight - used) / 2;
+  float width = (kAnswersWidth - kAnswerGap * static_cast<float>(columns - 1)) / columns;
   for (int i = 0; i < count; ++i) {
-    float y = top + height / 2 + static_cast<float>(i) * (height + kAnswerGap);
-    ButtonAnswer* b = answerButton(canvas, i, y, height, [onClick, i] { onClick(i); });
+    int row = i / columns, col = i % columns;
+    float y = top + height / 2 + static_cast<float>(row) * (height + kAnswerGap);
+    float x = (static_cast<float>(col) - (columns - 1) / 2.0f) * (width + kAnswerGap);
+    ButtonAnswer* b = answerButton(canvas, i, x, y, width, height, [onClick, i] { onClick(i); });
     out.push_back(b);
     keyed.push_back(b->getComponent<Button>());
   }
@@ -210,6 +218,16 @@ void attach(QuestionGame* game, const Frame& f, const std::vector<ButtonAnswer*>
   game->textCoinsAjuda = nullptr;
   // The points rise over the answers built after the frame.
   f.rising->element()->setAsLastSibling();
+}
+
+void attach(OneScreenGame* game, const Frame& f) {
+  game->textScore = f.score;
+  game->textQuestion = f.question;
+  game->textNivell = f.level;
+  game->textPointsSumar = f.rising;
+  game->anim = f.anim;
+  game->textError = f.error;
+  game->risingPoints = f.risingPoints;
 }
 
 void questionClock(const Frame& f, Timer* timer, QuestionGame* game) {

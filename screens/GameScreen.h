@@ -14,6 +14,7 @@ class Label;
 }  // namespace platform
 
 class ButtonAnswer;
+class OneScreenGame;
 class QuestionGame;
 class RisingPoints;
 class Timer;
@@ -58,7 +59,9 @@ Frame frame(platform::Element& root, const std::string& levelText);
 // `count` answer buttons in a column under the question, named
 // ButtonAnswer1.., each with its number key (1..), marks for right and wrong
 // and an audience bar; onClick gets the position from 0.
-std::vector<ButtonAnswer*> answerButtons(platform::Element* canvas, int count, std::function<void(int)> onClick);
+// With more columns the buttons fill rows, left to right.
+std::vector<ButtonAnswer*> answerButtons(platform::Element* canvas, int count, std::function<void(int)> onClick,
+                                         int columns = 1);
 
 // A help button at x along the bottom row, showing its translated name, the
 // price and the key that asks for it at a desk.
@@ -67,6 +70,9 @@ platform::Button* helpButton(platform::Element* canvas, const std::string& name,
 
 // Hands the frame's labels and the answers to the mode.
 void attach(QuestionGame* game, const Frame& f, const std::vector<ButtonAnswer*>& answers);
+
+// The same for a mode whose screen lives for the whole game.
+void attach(OneScreenGame* game, const Frame& f);
 
 // The hidden per-question clock of `game`: its time drains the frame's bar
 // and its end is the question's time-out.

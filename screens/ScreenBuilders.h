@@ -12,6 +12,8 @@ void buildGameSceneDiez(platform::Element& root);
 void buildGameSceneCalculadora(platform::Element& root);
 void buildGameSceneSabio(platform::Element& root);
 void buildGameSceneDuelo(platform::Element& root);
+void buildGameSceneLlamada(platform::Element& root);
+void buildGameSceneReto(platform::Element& root);
 void buildSelectTemaScene(platform::Element& root);
 void buildFlyingCoin(platform::Element& root);
 // A screen whose mode is not built yet: its title, a note and a way back.

@@ -10,9 +10,9 @@ void registerScreens(platform::Engine& engine) {
   engine.registerScreen("GameSceneSabio", buildGameSceneSabio);
   engine.registerScreen("GameSceneDiez", buildGameSceneDiez);
   engine.registerScreen("GameSceneDuelo", buildGameSceneDuelo);
-  engine.registerScreen("GameSceneLlamada", [](platform::Element& r) { buildPlaceholder(r, "GameSceneLlamada", 4); });
+  engine.registerScreen("GameSceneLlamada", buildGameSceneLlamada);
   engine.registerScreen("GameSceneCalculadora", buildGameSceneCalculadora);
-  engine.registerScreen("GameSceneReto", [](platform::Element& r) { buildPlaceholder(r, "GameSceneReto", 6); });
+  engine.registerScreen("GameSceneReto", buildGameSceneReto);
   engine.registerScreen("FinishScene", buildFinishScene);
   engine.registerTemplate("CanvasToast", buildCanvasToast);
   engine.registerTemplate("CoinEffect", buildFlyingCoin);

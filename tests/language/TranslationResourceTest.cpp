@@ -48,7 +48,7 @@ const std::vector<std::string> kCodeTags = {
     // notification dialog
     "OK", "download", "close", "later", "no_thanks", "new_free_game", "msg_publicitat",
     // calculator mode
-    "ayuda_resultado", "comprobar",
+    "ayuda_resultado", "validar",
     // text size
     "texto_normal", "texto_grande", "texto_muy_grande",
     // rate dialog

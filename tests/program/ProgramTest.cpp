@@ -133,3 +133,29 @@ TEST(Program, ScriptsPlayWholeWiseAndDuelGamesHeadlessly) {
     EXPECT_EQ(p.getInt("game_coins"), 250 + 10 - 20 * c.helpsBought + (points >= 2 ? 20 : 0)) << c.script;
   }
 }
+
+// The other whole-game scripts, each from the main screen to the finish screen.
+TEST(Program, ScriptsPlayWholeGamesOfTheScreenLongModes) {
+  struct Case {
+    const char* script;
+    int mode;
+    int coins;  // given before the start, when the script buys helps
+  };
+  for (const Case& c : {Case{"last_call_game.txt", 4, 0}, Case{"challenge_game.txt", 6, 100000}}) {
+    SCOPED_TRACE(c.script);
+    TempDir d;
+    if (c.coins) {
+      // A first start makes the profile; then the player is rich.
+      ASSERT_EQ(run("--headless --seconds 0.1 --data-dir " + d.path().string()).code, 0);
+      platform::PreferenceStore p;
+      p.open(d.path() / "preferences.sqlite");
+      p.setInt("game_coins", c.coins);
+    }
+    std::string script = (testing_support::sourceDir() / "tests/scripts" / c.script).string();
+    Outcome r = run("--headless --data-dir " + d.path().string() + " --seed 5 --script " + script);
+    EXPECT_EQ(r.code, 0) << r.out;
+    platform::PreferenceStore p;
+    p.open(d.path() / "preferences.sqlite");
+    EXPECT_GT(p.getInt("POINTS_TEMA_GAME" + std::to_string(c.mode) + "es"), 0);
+  }
+}

@@ -1,0 +1,163 @@
+#include "modes/CanvasGameReto.h"
+
+#include "modes/ButtonAnswer.h"
+#include "modes/CurrentQuestion.h"
+#include "modes/HelpPayment.h"
+#include "platform/Element.h"
+#include "platform/InputField.h"
+#include "platform/Label.h"
+#include "platform/Text.h"
+#include "questions/DataBaseAccess.h"
+#include "questions/StringUtil.h"
+#include "shell/Logs.h"
+#include "shell/Util.h"
+
+namespace text = platform::text;
+
+namespace {
+// The first n letters of a word, in capitals (letters, not bytes: "ÉLE", "МОС").
+std::string firstLetters(const std::string& word, size_t n) {
+  std::u32string cps = text::decode(word);
+  if (cps.size() > n) cps.resize(n);
+  return text::toUpper(text::encode(cps));
+}
+size_t letters(const std::string& s) { return text::decode(s).size(); }
+}  // namespace
+
+std::string CanvasGameReto::answerOf(int i) const {
+  auto q = CurrentQuestion::parse(answers.at(static_cast<size_t>(i)), 1);
+  return q ? q->respostes.front() : std::string();
+}
+
+bool CanvasGameReto::startGame() {
+  correctes.assign(static_cast<size_t>(nivellMax), false);
+  std::string failure;
+  try {
+    preguntes = DataBaseAccess::GetQuestion1PreguntaSola();
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  bool whole = failure.empty() && static_cast<int>(preguntes.size()) >= nivellMax;
+  for (const std::string& p : preguntes) whole = whole && CurrentQuestion::parse(p, 1).has_value();
+  if (!whole) {
+    buttons.lock();
+    buttons.setVisible(false);
+    if (inputField) inputField->element()->setActive(false);
+    showError(failure.empty() ? "not seven whole questions" : failure);
+    return false;
+  }
+  preguntes.resize(static_cast<size_t>(nivellMax));
+  answers = preguntes;
+  prefix.clear();
+  for (int i = 0; i < nivellMax; ++i) {
+    prefix.push_back(firstLetters(answerOf(i), kShownLetters));
+    if (ButtonAnswer* b = buttons.getButton(i)) b->setText(prefix.back());
+  }
+  Logs::logList(answers);
+  Logs::logList(preguntes);
+  preguntaActual = 0;
+  select(0);
+  return true;
+}
+
+void CanvasGameReto::buttonClick(int num) {
+  if (validant || !hasQuestions() || num < 0 || num >= nivellMax) return;
+  if (correctes[static_cast<size_t>(num)]) return;  // a solved word stays solved
+  select(num);
+}
+
+void CanvasGameReto::select(int num) {
+  if (ButtonAnswer* was = buttons.getButton(preguntaActual); was && was->isInteractable()) was->setNormal();
+  preguntaActual = num;
+  if (textPrefix) textPrefix->setText(prefix[static_cast<size_t>(num)]);
+  if (ButtonAnswer* b = buttons.getButton(num)) b->setValidate();
+  setPreguntaActual();
+  if (inputField) {
+    inputField->clear();
+    inputField->focus();
+  }
+}
+
+void CanvasGameReto::setPreguntaActual() {
+  showStep(preguntaActual);
+  auto q = CurrentQuestion::parse(preguntes.at(static_cast<size_t>(preguntaActual)), 1);
+  if (textQuestion && q) textQuestion->setText(q->pregunta);
+}
+
+bool CanvasGameReto::esCorrecteLaResposta() const {
+  if (!inputField) return false;
+  std::string answer = StringUtil::clearTextStatic(answerOf(preguntaActual));
+  std::string typed = inputField->text();
+  if (StringUtil::clearTextStatic(typed) == answer) return true;
+  std::string shown = textPrefix ? textPrefix->text : std::string();
+  return StringUtil::clearTextStatic(shown + typed) == answer;
+}
+
+void CanvasGameReto::buttonValidate() {
+  if (validant || !hasQuestions() || !inputField) return;
+  if (text::trim(inputField->text()).empty()) return;  // nothing typed is not a guess
+  if (esCorrecteLaResposta()) {
+    Logs::info("correcte");
+    startRoutine(finishGame(preguntaActual));
+    return;
+  }
+  if (imageWrong) imageWrong->setActive(true);
+  int mine = ++wrongShown_;
+  Util::delayAction(this, kWrongShown, [this, mine] {
+    if (mine == wrongShown_) imageWrongDesactive();
+  });
+}
+
+void CanvasGameReto::imageWrongDesactive() {
+  if (imageWrong) imageWrong->setActive(false);
+}
+
+void CanvasGameReto::ButtonHelp() {
+  if (!hasQuestions() || validant) return;
+  std::string word = answerOf(preguntaActual);
+  std::string shown = textPrefix ? textPrefix->text : prefix[static_cast<size_t>(preguntaActual)];
+  if (letters(shown) >= letters(word)) return;  // nothing left to reveal: nothing charged
+  payForHelp(this, priceAjuda, false, [&] {
+    prefix[static_cast<size_t>(preguntaActual)] = firstLetters(word, letters(shown) + 1);
+    if (textPrefix) textPrefix->setText(prefix[static_cast<size_t>(preguntaActual)]);
+    if (inputField) inputField->focus();
+    return std::string();
+  });
+}
+
+void CanvasGameReto::buttonNext() {
+  if (validant || !hasQuestions()) return;
+  select(nextUnsolved(preguntaActual, correctes, +1));
+}
+
+bool CanvasGameReto::isFinish() const { return allSolved(correctes); }
+
+platform::Routine CanvasGameReto::finishGame(int num) {
+  if (validant) co_return;
+  validant = true;
+  ButtonAnswer* button = buttons.getButton(num);
+  // The selected button blinks from its validate look.
+  for (int step = 0; step < 4; ++step) {
+    co_await platform::wait(AnswerSet::kBlinkStep);
+    if (step == 3 || !button) continue;
+    if (step % 2 == 0) button->setNormal();
+    else button->setValidate();
+  }
+  float x = buttons.getButton(3) ? buttons.getButton(3)->element()->worldPosition().x : 0;
+  float y = inputField ? inputField->element()->worldPosition().y : 0;
+  addPoints(timePoints(), {x, y});
+  correctes[static_cast<size_t>(num)] = true;
+  if (button) {
+    button->setCorrect();
+    button->setInteractable(false);
+  }
+  correctSound();
+  if (isFinish()) {
+    co_await platform::wait(1.5);
+    goToFinish();
+    co_return;
+  }
+  co_await platform::wait(0.7);
+  validant = false;
+  select(nextUnsolved(preguntaActual, correctes, +1));
+}

@@ -1,0 +1,162 @@
+// The challenge mode played headlessly: seven words typed from their first
+// letters, wrong words, the letter help and its refusals, and the finish.
+#include <gtest/gtest.h>
+
+#include "language/Idioma.h"
+#include "modes/CanvasGameReto.h"
+#include "modes/CurrentQuestion.h"
+#include "platform/InputField.h"
+#include "platform/Text.h"
+#include "questions/StringUtil.h"
+#include "services/GPSID.h"
+#include "shell/GamePref.h"
+#include "tests/modes/ModePlay.h"
+
+using namespace platform;
+using platform::sdk::LocalGameServices;
+
+namespace {
+struct Challenge : ModePlay {
+  Challenge() : ModePlay(6) {}
+  CanvasGameReto* game() { return engine->find("Canvas")->getComponent<CanvasGameReto>(); }
+  std::string word(int i) {
+    return CurrentQuestion::parse(game()->answers.at(static_cast<size_t>(i)), 1)->respostes.front();
+  }
+  std::string prefix() { return driver->text("Canvas/Prefix/TextPrefix"); }
+  std::string rest(int i, size_t shown) {
+    std::u32string w = text::decode(word(i));
+    return text::encode(w.substr(std::min(shown, w.size())));
+  }
+  void typeAndCheck(const std::string& t) {
+    game()->inputField->clear();
+    driver->type(t);
+    driver->key(Key::Enter);
+  }
+};
+}  // namespace
+
+TEST(ChallengeGame, AWholeGameFromTheMainScreen) {
+  Challenge g;
+  g.driver->open("MainScene");
+  g.driver->click("Canvas/ButtonMode6");
+  ASSERT_EQ(g.engine->currentScreen(), "GameSceneReto");
+  g.driver->frames(1);
+  CanvasGameReto* game = g.game();
+  ASSERT_EQ(game->answers.size(), 7u);
+  for (int i = 0; i < 7; ++i) {
+    std::string first3 = text::toUpper(text::encode(text::decode(g.word(i)).substr(0, 3)));
+    EXPECT_EQ(g.button(i)->getText(), first3) << i;
+  }
+  EXPECT_EQ(g.prefix(), g.button(0)->getText());
+  EXPECT_EQ(g.button(0)->look(), ButtonAnswer::Look::Validate);
+  EXPECT_TRUE(game->inputField->isFocused()) << "the player can type at once";
+  int coins = CoinsHelper::getCoins();
+
+  // A wrong word: the wrong picture for one second, the word left in place.
+  g.typeAndCheck("zzzz");
+  EXPECT_TRUE(g.shown("Canvas/InputField/ImageWrong"));
+  g.driver->seconds(0.95);
+  EXPECT_TRUE(g.shown("Canvas/InputField/ImageWrong"));
+  g.driver->seconds(0.1);
+  EXPECT_FALSE(g.shown("Canvas/InputField/ImageWrong"));
+  EXPECT_EQ(game->inputField->text(), "zzzz");
+  // The word without its first letter is wrong too.
+  g.typeAndCheck(g.rest(0, 1));
+  EXPECT_TRUE(g.shown("Canvas/InputField/ImageWrong"));
+  g.driver->seconds(1.1);
+
+  // Two letters bought: five shown, 40 coins; only what follows is typed.
+  g.driver->click("Canvas/ButtonHelp");
+  g.driver->key(Key::F1);
+  size_t shown = std::min<size_t>(5, text::decode(g.word(0)).size());
+  EXPECT_EQ(text::decode(g.prefix()).size(), shown);
+  EXPECT_EQ(CoinsHelper::getCoins(), coins - 20 * static_cast<int>(shown - 3));
+  g.typeAndCheck(g.rest(0, shown));
+  g.driver->click("Canvas/ButtonAnswer3");  // selecting waits while a word is revealed
+  EXPECT_EQ(game->preguntaActual, 0);
+  g.driver->seconds(1.25);
+  EXPECT_EQ(g.button(0)->look(), ButtonAnswer::Look::Correct);
+  EXPECT_FALSE(g.button(0)->isInteractable());
+  int score = g.pointsShownRising();
+  EXPECT_GT(score, 0);
+  g.driver->seconds(0.75);
+  EXPECT_EQ(game->preguntaActual, 1) << "the next unsolved word";
+  EXPECT_EQ(g.driver->text("Canvas/Nivell"), "2/7");
+
+  // The whole word in capitals with a trailing space; then the others, one
+  // chosen out of order with its button.
+  g.typeAndCheck(text::toUpper(g.word(1)) + " ");
+  g.driver->seconds(2.0);
+  g.driver->click("Canvas/ButtonAnswer6");
+  EXPECT_EQ(game->preguntaActual, 5);
+  g.typeAndCheck(g.word(5));
+  g.driver->seconds(2.0);
+  for (int n = 0; n < 4; ++n) {
+    int i = game->preguntaActual;
+    ASSERT_FALSE(game->correctes[static_cast<size_t>(i)]);
+    g.typeAndCheck(g.word(i));
+    g.driver->seconds(n < 3 ? 2.0 : 1.25);
+  }
+  score = 0;
+  ASSERT_TRUE(game->isFinish());
+  g.driver->seconds(1.4);
+  EXPECT_EQ(g.engine->currentScreen(), "GameSceneReto");
+  g.driver->seconds(0.2);
+  ASSERT_EQ(g.engine->currentScreen(), "FinishScene");
+  score = GamePref::getPoints();
+  EXPECT_GT(score, 7 * 50);
+  EXPECT_EQ(GamePref::getBestScore(), score);
+  auto& client = LocalGameServices::instance();
+  EXPECT_TRUE(client.isUnlocked(GPSID::achievement_supera_reto()));
+  auto scores = client.scores(GPSID::leaderboard_reto());
+  ASSERT_FALSE(scores.empty());
+  EXPECT_EQ(scores.front().score, score);
+}
+
+TEST(ChallengeGame, TheLetterHelpAndItsRefusals) {
+  Challenge g;
+  GamePref::saveGameMode(6);
+  CoinsHelper::saveCoins(1000);
+  g.driver->open("GameSceneReto");
+  g.driver->frames(1);
+  // The help never goes past the whole word, and a press at full length is free.
+  size_t length = text::decode(g.word(0)).size();
+  for (size_t i = 0; i < length + 3; ++i) {
+    g.driver->click("Canvas/ButtonHelp");
+    g.driver->seconds(1.6);
+  }
+  EXPECT_EQ(g.prefix(), text::toUpper(g.word(0)));
+  EXPECT_EQ(CoinsHelper::getCoins(), 1000 - 20 * static_cast<int>(length - 3));
+  // The longer beginning stays with its word; its button keeps three letters.
+  g.driver->click("Canvas/ButtonAnswer2");
+  g.driver->click("Canvas/ButtonAnswer1");
+  EXPECT_EQ(g.prefix(), text::toUpper(g.word(0)));
+  EXPECT_EQ(text::decode(g.button(0)->getText()).size(), 3u);
+  // Too few coins: the toast, nothing revealed.
+  g.driver->click("Canvas/ButtonAnswer2");
+  CoinsHelper::saveCoins(19);
+  std::string before = g.prefix();
+  g.driver->click("Canvas/ButtonHelp");
+  EXPECT_EQ(g.toast(), Idioma::getText("no_coins"));
+  EXPECT_EQ(g.prefix(), before);
+  EXPECT_EQ(CoinsHelper::getCoins(), 19);
+  // Nothing typed is no guess: no wrong picture.
+  g.driver->key(Key::Enter);
+  EXPECT_FALSE(g.shown("Canvas/InputField/ImageWrong"));
+}
+
+TEST(ChallengeGame, AccentsAndCaseDoNotMatter) {
+  struct Case {
+    const char* answer;
+    const char* typed;
+    bool right;
+  };
+  const Case cases[] = {
+      {"Málaga", "malaga", true},  {"Malaga", "málaga", true},   {"Ötvös", "OTVOS", true},
+      {"Győr", "gyor", true},      {"Ёлка", "елка", true},        {"España", "espana", true},
+      {"Málaga", "alaga", false},  {"Berlin", "berlín ", true},   {"Berlin", "Berl", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StringUtil::clearTextStatic(c.typed) == StringUtil::clearTextStatic(c.answer), c.right)
+        << c.answer << " / " << c.typed;
+}
