@@ -22,7 +22,26 @@ std::string firstLetters(const std::string& word, size_t n) {
   return text::toUpper(text::encode(cps));
 }
 size_t letters(const std::string& s) { return text::decode(s).size(); }
+
+// The text cleaning of the game, and the marks a player need not find on
+// the keyboard to type a word: ő, ű, ç, ñ, ё.
+std::string typed(const std::string& s) {
+  std::u32string cps = text::decode(StringUtil::clearTextStatic(s));
+  for (char32_t& c : cps) {
+    switch (c) {
+      case U'ő': c = U'o'; break;
+      case U'ű': c = U'u'; break;
+      case U'ç': c = U'c'; break;
+      case U'ñ': c = U'n'; break;
+      case U'ё': c = U'е'; break;
+      default: break;
+    }
+  }
+  return text::encode(cps);
+}
 }  // namespace
+
+bool CanvasGameReto::sameWord(const std::string& a, const std::string& b) { return typed(a) == typed(b); }
 
 std::string CanvasGameReto::answerOf(int i) const {
   auto q = CurrentQuestion::parse(answers.at(static_cast<size_t>(i)), 1);
@@ -86,11 +105,11 @@ void CanvasGameReto::setPreguntaActual() {
 
 bool CanvasGameReto::esCorrecteLaResposta() const {
   if (!inputField) return false;
-  std::string answer = StringUtil::clearTextStatic(answerOf(preguntaActual));
-  std::string typed = inputField->text();
-  if (StringUtil::clearTextStatic(typed) == answer) return true;
+  std::string answer = answerOf(preguntaActual);
+  std::string written = inputField->text();
+  if (sameWord(written, answer)) return true;
   std::string shown = textPrefix ? textPrefix->text : std::string();
-  return StringUtil::clearTextStatic(shown + typed) == answer;
+  return sameWord(shown + written, answer);
 }
 
 void CanvasGameReto::buttonValidate() {

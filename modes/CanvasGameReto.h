@@ -36,6 +36,9 @@ class CanvasGameReto : public OneScreenGame {
   void buttonNext();
   void imageWrongDesactive();
   bool esCorrecteLaResposta() const;
+  // Whether a typed text is the word: without case, accents, spaces or
+  // punctuation.
+  static bool sameWord(const std::string& typedText, const std::string& word);
   bool isFinish() const;
   void setPreguntaActual();
   ButtonAnswer* getButton(int pos) const { return buttons.getButton(pos); }

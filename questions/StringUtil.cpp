@@ -66,12 +66,8 @@ std::string StringUtil::clearTextStatic(const std::string& paraula) {
       case U'à': case U'á': case U'ä': case U'â': case U'ã': c = U'a'; break;
       case U'è': case U'é': case U'ë': case U'ê': c = U'e'; break;
       case U'ì': case U'í': case U'ï': case U'î': c = U'i'; break;
-      case U'ò': case U'ó': case U'ö': case U'ô': case U'õ': case U'ő': c = U'o'; break;
-      case U'ù': case U'ú': case U'ü': case U'û': case U'ű': c = U'u'; break;
-      // Typed answers: a player need not find ç, ñ or ё on the keyboard.
-      case U'ç': c = U'c'; break;
-      case U'ñ': c = U'n'; break;
-      case U'ё': c = U'е'; break;
+      case U'ò': case U'ó': case U'ö': case U'ô': case U'õ': c = U'o'; break;
+      case U'ù': case U'ú': case U'ü': case U'û': c = U'u'; break;
       default: break;
     }
   }

@@ -145,30 +145,3 @@ void buildCanvasToast(Element& root) {
   l->bestFit = true;
   l->minFontSize = 24;
 }
-
-void buildPlaceholder(Element& root, const std::string& screen, int mode) {
-  Element* c = kit::canvas(root);
-  c->addComponent<SceneManagerVorla>();
-  auto* back = c->addComponent<BackButton>();
-  back->ButtonBack = kit::backButton(c);
-  if (mode >= 1) {
-    Element* disc = kit::panel(c, "IconBack", kit::palette::mode[mode - 1], 110);
-    disc->anchor(0.5f, 0, 0, 420, 220, 220);
-    Element* pic = disc->addChild("Icon");
-    pic->stretch(45, 45, 45, 45);
-    auto* img = pic->addComponent<Image>(colors::white, GameModes::find(mode)->picture);
-    img->raycastTarget = false;
-    img->preserveAspect = true;
-  }
-  Element* title = c->addChild("Title");
-  title->anchor(0.5f, 0, 0, 650, 900, 160);
-  if (mode >= 1) {
-    Label* t = kit::tagLabel(title, "Text", modeNameTag(mode), 80, kit::palette::accent);
-    t->bold = true;
-  } else {
-    kit::label(title, "Text", screen, 80, kit::palette::accent)->bold = true;
-  }
-  Element* note = c->addChild("Note");
-  note->anchor(0.5f, 0, 0, 860, 900, 200);
-  kit::tagLabel(note, "Text", "proximamente", 52, kit::palette::textDim);
-}

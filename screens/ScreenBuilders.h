@@ -16,8 +16,6 @@ void buildGameSceneLlamada(platform::Element& root);
 void buildGameSceneReto(platform::Element& root);
 void buildSelectTemaScene(platform::Element& root);
 void buildFlyingCoin(platform::Element& root);
-// A screen whose mode is not built yet: its title, a note and a way back.
-void buildPlaceholder(platform::Element& root, const std::string& screen, int mode);
 
 // The announcement and rate dialogs, placed over the main screen.
 void messageDialogs(platform::Element* place);

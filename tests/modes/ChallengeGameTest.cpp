@@ -157,6 +157,6 @@ TEST(ChallengeGame, AccentsAndCaseDoNotMatter) {
       {"Málaga", "alaga", false},  {"Berlin", "berlín ", true},   {"Berlin", "Berl", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(StringUtil::clearTextStatic(c.typed) == StringUtil::clearTextStatic(c.answer), c.right)
+    EXPECT_EQ(CanvasGameReto::sameWord(c.typed, c.answer), c.right)
         << c.answer << " / " << c.typed;
 }
