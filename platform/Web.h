@@ -41,6 +41,8 @@ struct WebTransfer;
 // WebRequest::get(url);`. The transfer runs inside the frame loop's web
 // step (libcurl's multi interface, never blocking a frame) and the routine
 // resumes there when it completes. Destroying the routine cancels it.
+// Await the call's result directly: g++ 12 destroys a temporary awaitable
+// twice when it comes out of a conditional expression.
 class WebRequest {
  public:
   static WebRequest get(std::string url);

@@ -22,7 +22,9 @@ struct Fetcher : Component {
   }
   Routine run(std::string url, std::optional<WebLimits> limits) {
     ++requests;
-    WebResponse r = co_await (limits ? WebRequest::get(url, *limits) : WebRequest::get(url));
+    WebResponse r;
+    if (limits) r = co_await WebRequest::get(url, *limits);
+    else r = co_await WebRequest::get(url);
     resumedAt = Engine::current().clock().frameCount();
     got = std::move(r);
   }
