@@ -10,6 +10,7 @@
 #include "platform/Driver.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Speech.h"
 #include "platform/sdl/SdlBackend.h"
 #include "screens/Kit.h"
 #include "screens/Screens.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
   else if (!window && opt.script.empty())
     for (const auto& text : runner.driver().labels()) std::cout << text << "\n";
   engine.notifyQuit();
+  platform::Speech::instance().shutdown();  // also when no screen holds a speaker
   engine.setBackend(nullptr);
   return rc;
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,11 +19,15 @@ class Backend {
   // Seconds of inactivity before the display sleeps; -1 never.
   virtual void setSleepTimeout(int seconds) = 0;
   virtual void playSound(const std::string& clip, float volume) = 0;
+  // Speech: mono 16-bit samples queued after the speech still playing; stop
+  // cuts what is playing and empties the queue (sounds play on).
+  virtual void queueSpeech(const std::vector<int16_t>& samples, int sampleRate) = 0;
+  virtual void stopSpeech() = 0;
   // Opens an address (web or mailto:); answers whether it was handed over.
   virtual bool openUrl(const std::string& url) = 0;
 };
 
-// No window: nothing is drawn, sounds and addresses are only recorded.
+// No window: nothing is drawn, sounds, speech and addresses are only recorded.
 class HeadlessBackend : public Backend {
  public:
   bool hasWindow() const override { return false; }
@@ -33,11 +39,22 @@ class HeadlessBackend : public Backend {
     lastUrl = url;
     return true;
   }
+  void queueSpeech(const std::vector<int16_t>& samples, int rate) override {
+    speech.push_back(samples.size());
+    speechRate = rate;
+  }
+  void stopSpeech() override {
+    speech.clear();
+    ++speechStops;
+  }
 
   int sleepTimeout = 0;
   std::string lastSound;
   int soundsPlayed = 0;
   std::string lastUrl;
+  std::vector<size_t> speech;  // sample counts of the utterances not yet stopped
+  int speechRate = 0;
+  int speechStops = 0;
 };
 
 }  // namespace platform

@@ -75,6 +75,24 @@ size_t Audio::queuedFrames() const {
   return SDL_GetQueuedAudioSize(device_) / (sizeof(int16_t) * deviceFormat_.channels);
 }
 
+std::vector<int16_t> Audio::toDevice(const Uint8* data, size_t bytes, SDL_AudioFormat format, int channels,
+                                     int freq) const {
+  std::vector<int16_t> pcm;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), freq, AUDIO_S16SYS, deviceFormat_.channels,
+                        deviceFormat_.freq) < 0)
+    return pcm;
+  std::vector<Uint8> work(bytes * std::max(cvt.len_mult, 1));
+  std::memcpy(work.data(), data, bytes);
+  cvt.buf = work.data();
+  cvt.len = static_cast<int>(bytes);
+  if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) return pcm;
+  size_t out = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes;
+  pcm.resize(out / sizeof(int16_t));
+  std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
+  return pcm;
+}
+
 const std::vector<int16_t>* Audio::load(const std::string& clip) {
   if (auto it = clips_.find(clip); it != clips_.end()) return &it->second;
   if (missing_.count(clip)) return nullptr;
@@ -89,21 +107,28 @@ const std::vector<int16_t>* Audio::load(const std::string& clip) {
     missing_.insert(clip);
     return nullptr;
   }
-  SDL_AudioCVT cvt;
-  std::vector<int16_t> pcm;
-  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, deviceFormat_.channels, deviceFormat_.freq) >= 0) {
-    std::vector<Uint8> work(static_cast<size_t>(len) * std::max(cvt.len_mult, 1));
-    std::memcpy(work.data(), buf, len);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(len);
-    if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
-      int out = cvt.needed ? cvt.len_cvt : static_cast<int>(len);
-      pcm.resize(out / sizeof(int16_t));
-      std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
-    }
-  }
+  std::vector<int16_t> pcm = toDevice(buf, len, wav.format, wav.channels, wav.freq);
   SDL_FreeWAV(buf);
   return &(clips_[clip] = std::move(pcm));
+}
+
+template <class Change>
+void Audio::remix(Change change) {
+  // The audio thread must not take samples while the queue is rebuilt.
+  SDL_LockAudioDevice(device_);
+  size_t waiting = std::min<size_t>(SDL_GetQueuedAudioSize(device_) / sizeof(int16_t), queued_);
+  size_t played = queued_ - waiting;
+  for (auto* track : {&sounds_, &speech_})
+    track->erase(track->begin(), track->begin() + static_cast<std::ptrdiff_t>(std::min(played, track->size())));
+  change();
+  std::vector<int16_t> mix(std::max(sounds_.size(), speech_.size()), 0);
+  for (auto* track : {&sounds_, &speech_})
+    for (size_t k = 0; k < track->size(); ++k)
+      mix[k] = static_cast<int16_t>(std::clamp(mix[k] + (*track)[k], -32768, 32767));
+  SDL_ClearQueuedAudio(device_);
+  if (!mix.empty()) SDL_QueueAudio(device_, mix.data(), static_cast<Uint32>(mix.size() * sizeof(int16_t)));
+  queued_ = mix.size();
+  SDL_UnlockAudioDevice(device_);
 }
 
 void Audio::play(const std::string& clip, float volume) {
@@ -111,20 +136,32 @@ void Audio::play(const std::string& clip, float volume) {
   const std::vector<int16_t>* pcm = load(clip);
   if (!pcm || pcm->empty()) return;
   volume = std::clamp(volume, 0.0f, 1.0f);
-  // The audio thread must not take samples while the queue is rebuilt.
-  SDL_LockAudioDevice(device_);
-  size_t waiting = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
-  waiting = std::min(waiting, lastMix_.size());
-  std::vector<int16_t> mix(std::max(waiting, pcm->size()), 0);
-  std::copy(lastMix_.end() - static_cast<std::ptrdiff_t>(waiting), lastMix_.end(), mix.begin());
-  for (size_t k = 0; k < pcm->size(); ++k) {
-    int v = mix[k] + static_cast<int>((*pcm)[k] * volume);
-    mix[k] = static_cast<int16_t>(std::clamp(v, -32768, 32767));
-  }
-  SDL_ClearQueuedAudio(device_);
-  SDL_QueueAudio(device_, mix.data(), static_cast<Uint32>(mix.size() * sizeof(int16_t)));
-  SDL_UnlockAudioDevice(device_);
-  lastMix_ = std::move(mix);
+  remix([&] {
+    if (sounds_.size() < pcm->size()) sounds_.resize(pcm->size(), 0);
+    for (size_t k = 0; k < pcm->size(); ++k) {
+      int v = sounds_[k] + static_cast<int>((*pcm)[k] * volume);
+      sounds_[k] = static_cast<int16_t>(std::clamp(v, -32768, 32767));
+    }
+  });
+}
+
+void Audio::queueSpeech(const std::vector<int16_t>& samples, int rate) {
+  if (samples.empty() || !open()) return;
+  std::vector<int16_t> pcm = toDevice(reinterpret_cast<const Uint8*>(samples.data()), samples.size() * sizeof(int16_t),
+                                      AUDIO_S16SYS, 1, rate);
+  remix([&] { speech_.insert(speech_.end(), pcm.begin(), pcm.end()); });
+}
+
+void Audio::stopSpeech() {
+  if (!device_ || speech_.empty()) return;
+  remix([&] { speech_.clear(); });
+}
+
+size_t Audio::speechFrames() const {
+  if (!device_) return 0;
+  size_t waiting = std::min<size_t>(SDL_GetQueuedAudioSize(device_) / sizeof(int16_t), queued_);
+  size_t played = queued_ - waiting;
+  return (speech_.size() > played ? speech_.size() - played : 0) / deviceFormat_.channels;
 }
 
 }  // namespace platform::sdl

@@ -298,10 +298,23 @@ void SdlBackend::setSleepTimeout(int seconds) {
   else SDL_EnableScreenSaver();
 }
 
-void SdlBackend::playSound(const std::string& clip, float volume) {
-  if (!options_.sound || clip.empty()) return;
+Audio* SdlBackend::sound() {
+  if (!options_.sound) return nullptr;
   if (!audio_) audio_ = std::make_unique<Audio>(options_.assetsDir / "sounds");
-  audio_->play(clip, volume);
+  return audio_.get();
+}
+
+void SdlBackend::playSound(const std::string& clip, float volume) {
+  if (clip.empty()) return;
+  if (Audio* a = sound()) a->play(clip, volume);
+}
+
+void SdlBackend::queueSpeech(const std::vector<int16_t>& samples, int sampleRate) {
+  if (Audio* a = sound()) a->queueSpeech(samples, sampleRate);
+}
+
+void SdlBackend::stopSpeech() {
+  if (audio_) audio_->stopSpeech();
 }
 
 bool SdlBackend::openUrl(const std::string& url) {

@@ -43,6 +43,10 @@ class SdlBackend : public Backend {
   void draw(Engine& engine) override;
   void setSleepTimeout(int seconds) override;
   void playSound(const std::string& clip, float volume) override;
+  void queueSpeech(const std::vector<int16_t>& samples, int sampleRate) override;
+  void stopSpeech() override;
+  // The sound device, once something has played (tests look at its queue).
+  Audio* audio() const { return audio_.get(); }
   bool openUrl(const std::string& url) override;
 
   // Draws the current picture afresh and writes it as PNG.
@@ -71,6 +75,7 @@ class SdlBackend : public Backend {
   std::string lastUrl;
 
  private:
+  Audio* sound();  // made on first use; none when sound is off
   void updateView(Engine& engine);
   void render(Engine& engine);
   void handle(Engine& engine, const SDL_Event& ev, double now);

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/Animator.h"
 #include "platform/InputField.h"
 #include "platform/sdl/Audio.h"
@@ -15,27 +12,7 @@ using testing_support::EngineFixture;
 using testing_support::TempDir;
 
 namespace {
-// SDL's disk driver writes exactly what would have been played to a file.
-struct DiskAudio {
-  TempDir dir;
-  std::filesystem::path file = dir.path() / "out.raw";
-  DiskAudio() {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  }
-  ~DiskAudio() { unsetenv("SDL_AUDIODRIVER"); }
-  // Loudest sample written so far.
-  int peak() const {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    int best = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-      int v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
-      best = std::max(best, std::abs(v));
-    }
-    return best;
-  }
-};
+using window_test::DiskAudio;
 
 void waitForSilence(sdl::Audio& audio) {
   for (int i = 0; i < 200 && audio.queuedFrames() > 0; ++i) SDL_Delay(10);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
 
@@ -39,6 +41,24 @@ int Picture::distinctColours() const {
   for (int y = 0; y < height(); ++y)
     for (int x = 0; x < width(); ++x) seen.insert(static_cast<const uint32_t*>(s_->pixels)[y * (s_->pitch / 4) + x] & 0xFFFFFF);
   return static_cast<int>(seen.size());
+}
+
+DiskAudio::DiskAudio() {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+}
+
+DiskAudio::~DiskAudio() { unsetenv("SDL_AUDIODRIVER"); }
+
+int DiskAudio::peak() const {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  int best = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    int v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    best = std::max(best, std::abs(v));
+  }
+  return best;
 }
 
 WindowFixture::WindowFixture(bool sound) {

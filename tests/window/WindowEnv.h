@@ -44,6 +44,16 @@ class Picture {
   platform::sdl::View view_;
 };
 
+// SDL's disk driver writes exactly what would have been played to a file.
+struct DiskAudio {
+  testing_support::TempDir dir;
+  std::filesystem::path file = dir.path() / "out.raw";
+  DiskAudio();
+  ~DiskAudio();
+  // Loudest sample written so far.
+  int peak() const;
+};
+
 // An engine with the SDL backend on a hidden window: a real renderer, no display.
 struct WindowFixture : testing_support::EngineFixture {
   explicit WindowFixture(bool sound = false);
