@@ -41,6 +41,13 @@ std::string AdmobSmall::unitId() {
 }
 
 void AdmobSmall::start() {
+  // The statics belong to one run of the engine (tests start many).
+  static platform::Ref<platform::Element> engineRoot;
+  if (engineRoot.get() != platform::Engine::current().persistentRoot()) {
+    bannerView.reset();
+    isLoaded = false;
+    engineRoot.reset(platform::Engine::current().persistentRoot());
+  }
   current().reset(this);
   sdk::secondAdNetwork().initialize(AppParams::gameId(), true, this);
   if (!Admob::isAdmob() || Logs::isDebug || !loadFirst) {

@@ -51,6 +51,13 @@ void FullBanner::awake() {
     platform::Engine::current().destroy(element());  // the first manager stays in charge
     return;
   }
+  // The pacing and ready flag belong to one run of the engine (tests start many).
+  static platform::Ref<platform::Element> engineRoot;
+  if (engineRoot.get() != platform::Engine::current().persistentRoot()) {
+    nextTimeAd = TimePoint::min();
+    isReadyUnity = false;
+    engineRoot.reset(platform::Engine::current().persistentRoot());
+  }
   instance.reset(this);
   platform::Engine::current().keepAcrossScreens(element());
   if (Admob::isAdmob()) {

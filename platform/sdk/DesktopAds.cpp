@@ -153,7 +153,15 @@ struct DesktopAds::Shared {
   std::string secondBannerShown;
   DesktopAds* owner = nullptr;
 
+  // Parts made under an engine that is gone (a banner kept in a static
+  // across tests) do nothing rather than act on the engine of today.
+  bool live() const { return owner && engineRoot.get() && engineRoot.get() == Engine::current().persistentRoot(); }
+  const DesktopAds::Settings& settings() const {
+    static const DesktopAds::Settings defaults;
+    return owner ? owner->settings : defaults;
+  }
   void later(double seconds, std::function<void()> fn) {
+    if (!live()) return;
     Courier* c = courier.get();
     if (!c) {
       Element* holder = Engine::current().persistentRoot()->addChild("AdsCourier");
@@ -163,11 +171,11 @@ struct DesktopAds::Shared {
     c->startRoutine(after(seconds, std::move(fn)));
   }
   std::string tx(const std::string& key) const {
-    std::string s = owner->texts ? owner->texts(key) : std::string();
+    std::string s = owner && owner->texts ? owner->texts(key) : std::string();
     return s.empty() || s == key ? defaultText(key) : s;
   }
   HouseCreative pick() {
-    std::vector<HouseCreative> all = owner->creatives ? owner->creatives() : std::vector<HouseCreative>{};
+    std::vector<HouseCreative> all = owner && owner->creatives ? owner->creatives() : std::vector<HouseCreative>{};
     if (all.empty())
       return {"logo.svg", Color::rgba(0x3D, 0x7B, 0xF2), Engine::current().app().productName(), "", "OK", nullptr};
     return all[nextCreative++ % all.size()];
@@ -311,8 +319,8 @@ Element* DesktopAds::Shared::buildFullScreen(Kind kind, const HouseCreative& c,
   surface->kind = kind;
   surface->tx = [this](const std::string& k) { return tx(k); };
   surface->onClosed = std::move(closed);
-  surface->closeAfter = kind == Kind::Video || kind == Kind::BannerContent ? 0 : owner->settings.closeAfterSeconds;
-  surface->videoSeconds = owner->settings.videoSeconds;
+  surface->closeAfter = kind == Kind::Video || kind == Kind::BannerContent ? 0 : settings().closeAfterSeconds;
+  surface->videoSeconds = settings().videoSeconds;
 
   Element* card = root->addChild("Card");
   card->place(0, 20, 940, 1480);
@@ -422,8 +430,8 @@ class DesktopBanner : public BannerView, public std::enable_shared_from_this<Des
 
   void loadAd() override {
     std::weak_ptr<DesktopBanner> weak = shared_from_this();
-    bool fills = s_->owner->settings.bannerFills && !unitId_.empty();
-    s_->later(s_->owner->settings.loadSeconds, [weak, fills] {
+    bool fills = s_->settings().bannerFills && !unitId_.empty();
+    s_->later(s_->settings().loadSeconds, [weak, fills] {
       auto self = weak.lock();
       if (!self || self->destroyed_) return;
       if (!fills) {
@@ -440,7 +448,7 @@ class DesktopBanner : public BannerView, public std::enable_shared_from_this<Des
   }
   void show() override {
     visible_ = true;
-    draw();
+    if (s_->live()) draw();
   }
   void hide() override {
     visible_ = false;
@@ -449,7 +457,7 @@ class DesktopBanner : public BannerView, public std::enable_shared_from_this<Des
   void destroy() override {
     destroyed_ = true;
     visible_ = false;
-    if (element_.get()) s_->remove(Kind::Banner);
+    if (element_.get() && s_->live()) s_->remove(Kind::Banner);
     element_.reset();
   }
   std::string responseInfo() const override {
@@ -508,7 +516,7 @@ class DesktopInterstitial : public InterstitialAd, public std::enable_shared_fro
   bool canShowAd() const override { return !shown_ && !destroyed_; }
   void show() override {
     std::weak_ptr<DesktopInterstitial> weak = shared_from_this();
-    bool fails = s_->owner->settings.interstitialOpenFails || !canShowAd() || s_->fullScreenUp();
+    bool fails = s_->settings().interstitialOpenFails || !canShowAd() || s_->fullScreenUp();
     shown_ = true;
     s_->later(0, [weak, fails] {
       auto self = weak.lock();
@@ -577,6 +585,8 @@ void DesktopAds::setHouse(std::function<std::vector<HouseCreative>()> c,
     instance().texts = houseTexts();
   }
 }
+
+DesktopAds::~DesktopAds() { shared_->owner = nullptr; }
 
 DesktopAds& DesktopAds::instance() {
   static std::unique_ptr<DesktopAds> slot;
@@ -675,6 +685,7 @@ struct ConsentSurface : Component {
 
 void DesktopConsentForm::show(std::function<void(const AdError*)> dismissed) {
   auto s = s_;
+  if (!s->live()) return;
   ++s->owner->consentFormsShown;
   s->later(0, [s, dismissed] {
     Element* root = s->host(Kind::Consent, "ConsentForm");
