@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -574,6 +575,37 @@ std::function<std::string(const std::string&)>& houseTexts() {
 
 DesktopAds::DesktopAds() : creatives(houseCreatives()), texts(houseTexts()), shared_(std::make_shared<Shared>()) {
   shared_->owner = this;
+  // Outcomes may be chosen for a run, e.g. --config desktopAds.consentRequired=true.
+  Settings& o = settings;
+  const std::pair<const char*, bool*> flags[] = {
+      {"bannerFills", &o.bannerFills},
+      {"interstitialOpenFails", &o.interstitialOpenFails},
+      {"consentRequired", &o.consentRequired},
+      {"consentFormAvailable", &o.consentFormAvailable},
+      {"consentUpdateFails", &o.consentUpdateFails},
+      {"consentFormFails", &o.consentFormFails},
+      {"initializeFails", &o.initializeFails},
+      {"secondBannerFills", &o.secondBannerFills},
+      {"secondInterstitialFills", &o.secondInterstitialFills},
+      {"rewardedFills", &o.rewardedFills},
+      {"secondShowFails", &o.secondShowFails},
+  };
+  const AppInfo& app = Engine::current().app();
+  for (auto [name, flag] : flags) {
+    std::string v = app.value(std::string("desktopAds.") + name);
+    if (v == "true" || v == "false") *flag = v == "true";
+  }
+  std::string load = app.value("desktopAds.interstitialLoad");
+  if (load == "fails") o.interstitialLoad = Settings::Load::Fails;
+  if (load == "neither") o.interstitialLoad = Settings::Load::Neither;
+  const std::pair<const char*, double*> times[] = {
+      {"loadSeconds", &o.loadSeconds}, {"closeAfterSeconds", &o.closeAfterSeconds}, {"videoSeconds", &o.videoSeconds}};
+  for (auto [name, value] : times) {
+    std::string v = app.value(std::string("desktopAds.") + name);
+    char* end = nullptr;
+    double d = v.empty() ? -1 : std::strtod(v.c_str(), &end);
+    if (end && *end == 0 && d >= 0 && d <= 600) *value = d;
+  }
 }
 
 void DesktopAds::setHouse(std::function<std::vector<HouseCreative>()> c,

@@ -372,3 +372,24 @@ TEST(Layout, RectsAndWorldUnits) {
   EXPECT_NEAR(e->worldRect().center().x, 640, 1e-3);
   EXPECT_NEAR(e->worldRect().center().y, 960, 1e-3);
 }
+
+// A screen whose element was marked for destruction as it was built, then
+// replaced before any frame ran: the mark must not outlive the tree.
+TEST(Lifecycle, DestroysQueuedOnAScreenReplacedBeforeTheFrameEnds) {
+  EngineFixture f;
+  std::vector<std::string> journal;
+  f.engine->registerScreen("A", [&journal](Element& root) {
+    struct SelfRemoving : Component {
+      void awake() override { Engine::current().destroy(element()); }
+    };
+    root.addChild("Doomed")->addComponent<SelfRemoving>();
+    root.addChild("Other")->addComponent<Probe>(&journal, "a");
+  });
+  f.engine->registerScreen("B", [&journal](Element& root) { root.addChild("B")->addComponent<Probe>(&journal, "b"); });
+  f.engine->openScreen("A");
+  f.engine->openScreen("B");  // outside a frame: at once
+  f.driver->frames(2);
+  EXPECT_EQ(f.engine->currentScreen(), "B");
+  EXPECT_NE(f.engine->find("B"), nullptr);
+  EXPECT_EQ(only(journal, "onDestroy"), std::vector<std::string>{"a:onDestroy"});
+}
