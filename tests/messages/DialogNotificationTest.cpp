@@ -389,3 +389,15 @@ TEST(DialogNotification, TheMakersToolWritesAnswersTheGameShows) {
     EXPECT_EQ(makeAnnouncement(bad, file), 1);
   }
 }
+
+TEST(DialogNotification, ACriticalUpdateKeepsComingBack) {
+  Announcements a;
+  a.store(message("2", DialogNotification::CRITICAL_UPDATE, "Please update"));
+  a.load();
+  ASSERT_TRUE(a.shown());
+  a.press("Button2");
+  EXPECT_EQ(Util::lastOpenedUrl, "market://search?q=Vorla Games");
+  EXPECT_EQ(a.engine->prefs().getInt("NO_MORE" + kPkg + "2"), 0);
+  a.load();
+  EXPECT_TRUE(a.shown()) << "on the next load of the main screen";
+}
