@@ -232,6 +232,12 @@ void Input::releaseElement(Element* e) {
   if (target == pressed && reaches(pressed)) dispatch(pressed, &Component::onPointerClick, {c, 0});
 }
 
+void Input::cancelPress() {
+  Element* pressed = pressed_;
+  pressed_ = nullptr;
+  if (pressed) dispatch(pressed, &Component::onPointerUp, {pressed->worldRect().center(), 0});
+}
+
 void Input::textInput(const std::string& utf8) {
   if (focused_ && reaches(focused_->element())) focused_->insertText(utf8);
 }

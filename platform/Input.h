@@ -31,6 +31,9 @@ class Input {
   void pressElement(Element* e);
   void releaseElement(Element* e);
   void textInput(const std::string& utf8);
+  // Ends the press under way without a click (a long press that did its own
+  // thing); the pressed element hears the release.
+  void cancelPress();
   Element* hitTest(Vec2 position) const;
   Element* hovered() const { return hovered_; }
   Element* pressed() const { return pressed_; }

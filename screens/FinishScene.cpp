@@ -6,6 +6,7 @@
 #include "screens/ScreenBuilders.h"
 #include "screens/ScreenParts.h"
 #include "shell/BackButton.h"
+#include "ui/Behaviours.h"
 
 using namespace platform;
 
@@ -24,7 +25,9 @@ void buildFinishScene(Element& root) {
 
   Element* title = c->addChild("Title");
   title->anchor(0.5f, 0, 0, 260, 900, 120);
-  kit::tagLabel(title, "Text", "fin_partida", 76, kit::palette::accent)->bold = true;
+  Label* heading = kit::tagLabel(title, "Text", "fin_partida", 76, kit::palette::accent);
+  heading->bold = true;
+  ui::titleGradient(heading, {0xFF, 0xE8, 0x8A, 0xFF}, {0xF2, 0x9A, 0x1F, 0xFF});
 
   Element* card = kit::panel(c, "Card", kit::palette::panel, 40);
   card->anchor(0.5f, 0, 0, 700, 900, 700);

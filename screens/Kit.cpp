@@ -1,7 +1,9 @@
 #include "screens/Kit.h"
 
 #include "language/TextScript.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "ui/AspectUtility.h"
 
 using namespace platform;
 
@@ -14,6 +16,13 @@ Element* canvas(Element& root) {
   bg->raycastTarget = false;
   bg->vertexColors = std::array<Color, 4>{palette::background, palette::background, palette::backgroundBottom,
                                           palette::backgroundBottom};
+  // The game's camera keeps the portrait picture whole in any window, with
+  // bars of the backdrop's darkest tone beside or above it.
+  c->addComponent<Camera>();
+  auto* aspect = c->addComponent<AspectUtility>();
+  Vec2 ref = Engine::current().referenceSize();
+  aspect->_wantedAspectRatio = ref.x / ref.y;
+  aspect->colorFons = Color::rgba(0x0E, 0x10, 0x20);
   return c;
 }
 

@@ -13,6 +13,7 @@
 #include "services/PlayGames.h"
 #include "shell/SceneManagerVorla.h"
 #include "shell/TextSize.h"
+#include "ui/Behaviours.h"
 #include "ui/DialogFrame.h"
 #include "ui/SideMenu.h"
 
@@ -120,6 +121,7 @@ void buildMainScene(Element& root) {
   }
   // At a desk, 1 to 6 choose a mode.
   kit::bindNumberKeys(c, modes);
+  ui::mainSceneBehaviours(c);
 
   // Places kept for the sign-in panel, the banner and the dialogs (the rate
   // and notification dialogs open over everything else).

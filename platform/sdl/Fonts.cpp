@@ -157,6 +157,7 @@ const TextBlock* TextCache::get(const TextRequest& r, uint64_t frame) {
     auto block = render(r);
     if (!block) return nullptr;
     it = blocks_.emplace(key, std::move(block)).first;
+    ++loads_;
   }
   it->second->lastUsed = frame;
   return it->second.get();

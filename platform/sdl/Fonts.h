@@ -84,6 +84,8 @@ class TextCache {
   // Frees blocks not used for a while.
   void trim(uint64_t frame);
   size_t size() const { return blocks_.size(); }
+  // Blocks rendered so far (each is a texture load).
+  uint64_t loads() const { return loads_; }
 
   // Lays the text out as it would be drawn, without drawing it.
   static TextFit measure(Fonts& fonts, const TextRequest& request);
@@ -95,6 +97,7 @@ class TextCache {
   SDL_Renderer* renderer_;
   Fonts& fonts_;
   std::unordered_map<std::string, std::unique_ptr<TextBlock>> blocks_;
+  uint64_t loads_ = 0;
 };
 
 }  // namespace platform::sdl

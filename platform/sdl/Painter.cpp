@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -12,6 +13,7 @@
 #include "platform/InputField.h"
 #include "platform/Label.h"
 #include "platform/Layer.h"
+#include "platform/MeshEffect.h"
 
 namespace platform::sdl {
 
@@ -152,6 +154,29 @@ int vAlignOf(TextAlign a) {
   }
 }
 
+// The colours a mesh effect on the element gives the corners (top-left,
+// top-right, bottom-right, bottom-left) of a quad over r, drawn in `base`.
+std::optional<std::array<Color, 4>> effectCorners(const Element* e, const SDL_FRect& r, const Color& base) {
+  const MeshEffect* fx = nullptr;
+  for (auto& c : e->components())
+    if (c->isActiveAndEnabled())
+      if (auto* m = dynamic_cast<const MeshEffect*>(c.get())) {
+        fx = m;
+        break;
+      }
+  if (!fx) return std::nullopt;
+  SDL_Color b = toSdl(base);
+  Color32 col{b.r, b.g, b.b, b.a};
+  // Two triangles, y up as the effect expects.
+  MeshVertex tl{{r.x, -r.y}, col}, tr{{r.x + r.w, -r.y}, col};
+  MeshVertex br{{r.x + r.w, -(r.y + r.h)}, col}, bl{{r.x, -(r.y + r.h)}, col};
+  std::vector<MeshVertex> tris{tl, tr, br, tl, br, bl};
+  fx->modifyMesh(tris);
+  if (tris.size() < 6) return std::nullopt;
+  return std::array<Color, 4>{tris[0].color.toColor(), tris[1].color.toColor(), tris[2].color.toColor(),
+                              tris[5].color.toColor()};
+}
+
 bool caretVisible(Engine& engine) {
   return static_cast<long long>(engine.clock().unscaledTime() / Painter::kCaretBlink) % 2 == 0;
 }
@@ -237,7 +262,9 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
       r = {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
     }
   }
-  Shade shade{c, img->vertexColors ? &*img->vertexColors : nullptr};
+  // A mesh effect's vertex colours replace the picture's colour.
+  auto fx = effectCorners(e, r, img->color);
+  Shade shade = fx ? Shade{Color{1, 1, 1, alpha}, &*fx} : Shade{c, img->vertexColors ? &*img->vertexColors : nullptr};
   float radius = std::min({img->cornerRadius * view_.scale, r.w / 2, r.h / 2});
   int radiusPx = static_cast<int>(std::lround(radius));
 
@@ -328,9 +355,20 @@ void Painter::drawLabel(Element* e, Label* l, float alpha) {
         SDL_RenderCopy(renderer_, block->texture, nullptr, &sd);
       }
       SDL_Rect dst{bx, by, block->width, block->height};
-      SDL_SetTextureColorMod(block->texture, sc.r, sc.g, sc.b);
-      SDL_SetTextureAlphaMod(block->texture, sc.a);
-      SDL_RenderCopy(renderer_, block->texture, nullptr, &dst);
+      SDL_FRect quad{static_cast<float>(bx), static_cast<float>(by), static_cast<float>(block->width),
+                     static_cast<float>(block->height)};
+      if (auto fx = effectCorners(e, quad, l->color)) {
+        // The text's own colour gives way to the effect's vertex colours.
+        Mesh m;
+        subQuad(m, quad, 0, 0, 1, 1, Shade{Color{1, 1, 1, alpha}, &*fx});
+        SDL_SetTextureColorMod(block->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(block->texture, 255);
+        m.draw(renderer_, block->texture);
+      } else {
+        SDL_SetTextureColorMod(block->texture, sc.r, sc.g, sc.b);
+        SDL_SetTextureAlphaMod(block->texture, sc.a);
+        SDL_RenderCopy(renderer_, block->texture, nullptr, &dst);
+      }
     }
   }
   if (caretHere && caretVisible(*engine_)) drawCaret(world, l, block, bx, by, alpha);
@@ -392,6 +430,7 @@ void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root) {
       hs.pod(img->type), hs.pod(img->fillMethod), hs.pod(img->fillAmount), hs.pod(img->fillClockwise);
       hs.pod(img->fillOrigin), hs.pod(img->preserveAspect), hs.pod(img->cornerRadius), hs.pod(img->outlineWidth);
       hs.color(img->outlineColor);
+      hs.pod(img->vertexColors.has_value());
       if (img->vertexColors)
         for (auto& vc : *img->vertexColors) hs.color(vc);
     } else if (auto* l = dynamic_cast<Label*>(c.get())) {
@@ -410,6 +449,9 @@ void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root) {
     } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
       hs.pod(cam->viewport.x), hs.pod(cam->viewport.y), hs.pod(cam->viewport.w), hs.pod(cam->viewport.h);
       hs.color(cam->background);
+      hs.pod(cam->depth), hs.pod(cam->drawsObjects);
+    } else if (auto* fx = dynamic_cast<MeshEffect*>(c.get())) {
+      hs.pod(fx->fingerprint());
     }
   }
   hs.pod(e->childCount());

@@ -113,12 +113,15 @@ void SdlBackend::updateView(Engine& engine) {
   engine.display().resize(w, h);
   RectF vp{0, 0, 1, 1};
   Color bg = Camera().background;
-  for (Camera* cam : engine.findComponents<Camera>())
-    if (cam->isActiveAndEnabled()) {
-      vp = cam->viewport;
-      bg = cam->background;
-      break;
-    }
+  Camera* picture = nullptr;
+  Camera* clear = nullptr;
+  for (Camera* cam : engine.findComponents<Camera>()) {
+    if (!cam->isActiveAndEnabled()) continue;
+    if (cam->drawsObjects && (!picture || cam->depth < picture->depth)) picture = cam;
+    if (!clear || cam->depth < clear->depth) clear = cam;
+  }
+  if (picture) vp = picture->viewport;
+  if (clear) bg = clear->background;
   view_ = View::fit(w, h, options_.referenceSize, vp);
   view_.background = bg;
 }
@@ -223,6 +226,17 @@ void SdlBackend::handle(Engine& engine, const SDL_Event& ev, double now) {
   lastChange_ = now;
 }
 
+uint64_t SdlBackend::signature(Engine& engine) const {
+  uint64_t sig = Painter::signature(engine);
+  sig ^= (static_cast<uint64_t>(view_.content.w) << 40) ^ (static_cast<uint64_t>(view_.content.h) << 20) ^
+         static_cast<uint64_t>(view_.content.x * 31 + view_.content.y);
+  sig ^= painter_->textures().loads() * 0x9E3779B97F4A7C15ull;
+  sig ^= painter_->texts().loads() * 0xC2B2AE3D27D4EB4Full;
+  sig ^= static_cast<uint64_t>(view_.background.r * 255) << 8 ^ static_cast<uint64_t>(view_.background.g * 255) << 16 ^
+         static_cast<uint64_t>(view_.background.b * 255) << 24;
+  return sig;
+}
+
 void SdlBackend::render(Engine& engine) {
   painter_->paint(engine, view_);
   ++framesDrawn_;
@@ -231,13 +245,13 @@ void SdlBackend::render(Engine& engine) {
 void SdlBackend::draw(Engine& engine) {
   if (!renderer_) return;
   updateView(engine);
-  uint64_t sig = Painter::signature(engine);
-  sig ^= (static_cast<uint64_t>(view_.content.w) << 40) ^ (static_cast<uint64_t>(view_.content.h) << 20) ^
-         static_cast<uint64_t>(view_.content.x * 31 + view_.content.y);
+  uint64_t sig = signature(engine);
   if (!dirty_ && sig == lastSignature_) return;
   render(engine);
   SDL_RenderPresent(renderer_);
-  lastSignature_ = sig;
+  // The textures this picture loaded are part of it; a load from anywhere
+  // else (a screenshot, a picture decoded) makes the next frame draw.
+  lastSignature_ = signature(engine);
   dirty_ = false;
   lastChange_ = seconds();
 }

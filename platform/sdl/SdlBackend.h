@@ -78,6 +78,8 @@ class SdlBackend : public Backend {
   Audio* sound();  // made on first use; none when sound is off
   void updateView(Engine& engine);
   void render(Engine& engine);
+  // What the next picture depends on: the tree, the view and the textures.
+  uint64_t signature(Engine& engine) const;
   void handle(Engine& engine, const SDL_Event& ev, double now);
   void syncTextInput(Engine& engine);
 

@@ -23,6 +23,7 @@ Textures::~Textures() {
 float Textures::coverage(float d, float r) { return std::clamp(r - d + 0.5f, 0.0f, 1.0f); }
 
 SDL_Texture* Textures::upload(SDL_Surface* s) {
+  ++loads_;  // a failed load counts too: what is drawn changed
   if (!s) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   SDL_FreeSurface(s);

@@ -33,6 +33,8 @@ class Textures {
   // A whole rounded rectangle, for fills that cut across it.
   SDL_Texture* roundedRect(int w, int h, int r, uint64_t frame);
   void trim(uint64_t frame);
+  // Textures made so far: pictures loaded or decoded, masks drawn.
+  uint64_t loads() const { return loads_; }
 
   // Coverage of a pixel centre at distance d from the centre of a disc of radius r.
   static float coverage(float d, float r);
@@ -49,6 +51,7 @@ class Textures {
   std::map<std::tuple<int, int, int>, Entry> masks_;
   std::map<uint64_t, Entry> pictures_;
   std::set<std::string> reported_;
+  uint64_t loads_ = 0;
 };
 
 }  // namespace platform::sdl

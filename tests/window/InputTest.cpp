@@ -157,6 +157,7 @@ TEST(Input, MainScreenModesOpenAndEscapeGoesBack) {
   WindowFixture f;
   registerScreens(*f.engine);
   f.driver->open("MainScene");
+  f.driver->seconds(1.5);  // the mode buttons slide in
   // Every mode button opens its screen when clicked with the mouse.
   const char* expected[] = {"GameSceneSabio", "SelectTemaScene", "GameSceneDuelo",
                             "GameSceneLlamada", "GameSceneCalculadora", "GameSceneReto"};
@@ -172,6 +173,7 @@ TEST(Input, MainScreenModesOpenAndEscapeGoesBack) {
     f.key(SDLK_ESCAPE);
     f.driver->frames(1);
     EXPECT_EQ(f.engine->currentScreen(), "MainScene") << mode;
+    f.driver->seconds(1.5);
   }
   // Number keys choose a mode too.
   f.key(SDLK_3);

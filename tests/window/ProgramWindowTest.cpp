@@ -69,6 +69,7 @@ std::vector<std::pair<std::string, RectF>> mainLabels() {
   testing_support::EngineFixture f;
   registerScreens(*f.engine);
   f.driver->open("MainScene");
+  f.driver->seconds(1.5);  // the mode buttons have slid into place
   std::vector<std::pair<std::string, RectF>> out;
   for (int mode = 1; mode <= 6; ++mode) {
     std::string path = "Canvas/ButtonMode" + std::to_string(mode) + "/Text";
@@ -81,7 +82,7 @@ std::vector<std::pair<std::string, RectF>> mainLabels() {
 
 const char* kTour =
     "# A short tour: the main screen, one mode and back.\n"
-    "wait 0.3\n"
+    "wait 1.2\n"
     "screenshot %DIR%/main.png\n"
     "print Canvas/Coins/TextCoins\n"
     "click Canvas/ButtonMode3\n"

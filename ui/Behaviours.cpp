@@ -1,0 +1,47 @@
+#include "ui/Behaviours.h"
+
+#include "language/Idioma.h"
+#include "modes/GameModes.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "shell/Util.h"
+#include "ui/Appear.h"
+#include "ui/DialogFrame.h"
+#include "ui/DoubleClick.h"
+#include "ui/Gradient.h"
+#include "ui/LongPressEventTrigger.h"
+
+using namespace platform;
+
+namespace ui {
+
+void titleGradient(Label* title, Color32 top, Color32 bottom) {
+  if (!title) return;
+  auto* g = title->element()->addComponent<Gradient>();
+  g->StartColor = top;
+  g->EndColor = bottom;
+}
+
+void mainSceneBehaviours(Element* canvas) {
+  if (Element* t = canvas->find("Title/Text")) titleGradient(t->getComponent<Label>(), {0xFF, 0xE8, 0x8A, 0xFF}, {0xF2, 0x9A, 0x1F, 0xFF});
+  if (Element* logo = canvas->findChild("Logo"))
+    logo->addComponent<DoubleClick>()->onDoubleClick.addListener([] { openDialog("DialogAbout"); });
+  for (const GameModeInfo& info : GameModes::all()) {
+    Element* e = canvas->findChild("ButtonMode" + std::to_string(info.number));
+    if (!e) continue;
+    // Row by row from below, a little after one another.
+    auto* appear = e->addComponent<Appear>();
+    appear->distance = {0, -200, 0};
+    appear->delay = 0.04f * static_cast<float>(info.number - 1);
+    appear->smoothTime = 0.25f;  // snappy: in place within a second
+    auto* hold = e->addComponent<LongPressEventTrigger>();
+    std::string tag = "descripcion_" + info.titleTag;
+    hold->onLongPress.addListener([hold, tag] {
+      // The hold said what the mode is; lifting the finger must not start it.
+      Engine::current().input().cancelPress();
+      Util::showToast(hold, Idioma::getText(tag), 2.5);
+    });
+  }
+}
+
+}  // namespace ui
