@@ -239,6 +239,7 @@ TEST(Destroy, RemovesOnlyItselfAfterItsTime) {
 TEST(MainScreenBehaviours, ModesSlideInHoldTellsDoubleTapOpensAbout) {
   EngineFixture f;
   registerScreens(*f.engine);
+  testing_support::withoutAdsAndDailyAward(*f.engine);
   f.engine->prefs().setString("IDIOMA", "en");
   f.engine->prefs().setInt("firts_time_coins_1", 1);
   f.driver->open("MainScene");

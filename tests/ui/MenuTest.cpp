@@ -43,6 +43,7 @@ struct MenuOnly : EngineFixture {
 struct Main : EngineFixture {
   Main() {
     registerScreens(*engine);
+    testing_support::withoutAdsAndDailyAward(*engine);
     engine->prefs().setString("IDIOMA", "en");
     engine->prefs().setInt("firts_time_coins_1", 1);
     driver->open("MainScene");

@@ -156,6 +156,7 @@ TEST(Input, TextFieldTakesTypedLettersAndShowsACaret) {
 TEST(Input, MainScreenModesOpenAndEscapeGoesBack) {
   WindowFixture f;
   registerScreens(*f.engine);
+  testing_support::withoutAdsAndDailyAward(*f.engine);
   f.driver->open("MainScene");
   f.driver->seconds(1.5);  // the mode buttons slide in
   // Every mode button opens its screen when clicked with the mouse.
