@@ -376,8 +376,8 @@ TEST(Layout, RectsAndWorldUnits) {
 // A screen whose element was marked for destruction as it was built, then
 // replaced before any frame ran: the mark must not outlive the tree.
 TEST(Lifecycle, DestroysQueuedOnAScreenReplacedBeforeTheFrameEnds) {
+  std::vector<std::string> journal;  // outlives the engine, whose end still writes to it
   EngineFixture f;
-  std::vector<std::string> journal;
   f.engine->registerScreen("A", [&journal](Element& root) {
     struct SelfRemoving : Component {
       void awake() override { Engine::current().destroy(element()); }
