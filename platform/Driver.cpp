@@ -91,6 +91,7 @@ Key keyFromName(const std::string& raw) {
   if (n == "f1") return Key::F1;
   if (n == "f2") return Key::F2;
   if (n == "f3") return Key::F3;
+  if (n == "f4") return Key::F4;
   if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') return static_cast<Key>(static_cast<int>(Key::Digit0) + (n[0] - '0'));
   return Key::None;
 }

@@ -36,6 +36,6 @@ struct RectF {
 };
 
 enum class Key { None, Escape, Enter, Backspace, Digit0, Digit1, Digit2, Digit3, Digit4, Digit5,
-                 Digit6, Digit7, Digit8, Digit9, Up, Down, Left, Right, Tab, Space, F1, F2, F3, Delete };
+                 Digit6, Digit7, Digit8, Digit9, Up, Down, Left, Right, Tab, Space, F1, F2, F3, Delete, F4 };
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include "language/SpeakerButton.h"
 #include "modes/ButtonAnswer.h"
 #include "modes/CanvasGameReto.h"
 #include "modes/Timer.h"
@@ -54,6 +55,7 @@ void buildGameSceneReto(Element& root) {
   auto* game = c->addComponent<CanvasGameReto>();
   game->timer = timer;
   gamescreen::attach(game, f);
+  f.speaker->readsAnswers = false;  // its buttons hold the words being guessed
   f.timeBarBack->setActive(false);  // the clock runs unseen
   f.card->anchor(0.5f, 0, 0, 420, 960, 400);
 

@@ -8,6 +8,7 @@
 #include "modes/RisingPoints.h"
 #include "modes/Timer.h"
 #include "screens/Kit.h"
+#include "screens/LanguageParts.h"
 #include "screens/ScreenParts.h"
 #include "shell/BackButton.h"
 
@@ -147,6 +148,7 @@ Frame frame(Element& root, const std::string& levelText) {
   error->anchor(0.5f, 0, 0, 1200, 900, 400);
   f.error = error->addComponent<Label>("", 50, kit::palette::accent);
   error->setActive(false);
+  f.speaker = languageparts::speakerButton(f);
   return f;
 }
 

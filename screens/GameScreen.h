@@ -17,6 +17,7 @@ class ButtonAnswer;
 class OneScreenGame;
 class QuestionGame;
 class RisingPoints;
+class SpeakerButton;
 class Timer;
 
 // The parts every game screen is built from, so all game screens share one
@@ -49,6 +50,7 @@ struct Frame {
   RisingPoints* risingPoints = nullptr;
   platform::Label* error = nullptr;
   platform::Element* timeUp = nullptr;  // "time is up", hidden
+  SpeakerButton* speaker = nullptr;     // reads the question and answers (F4)
 };
 
 // The canvas with its back button (Escape), the sound of a right answer, the

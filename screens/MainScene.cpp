@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Layer.h"
 #include "screens/Kit.h"
+#include "screens/LanguageParts.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/ScreenParts.h"
 #include "screens/AdsParts.h"
@@ -60,8 +61,9 @@ void buildMainScene(Element& root) {
   // Top bar: the menu and the flag come first (their places are kept), then
   // the sound switch; the coin counter sits on the right.
   ui::sideMenu(c);
-  c->addChild("Flag")->anchor(0, 0, 230, 90, 110, 110);
+  languageparts::flagButton(c);
   kit::soundButton(c)->element()->anchor(0, 0, 370, 90, 110, 110);
+  languageparts::readAloudSwitch(c);
   Button* textSize = kit::button(c, "ButtonTextSize", "", kit::palette::panel, nullptr, 48);
   textSize->element()->anchor(0, 0, 650, 90, 110, 110);
   textSize->element()->getComponent<Image>()->cornerRadius = 55;
@@ -129,7 +131,7 @@ void buildMainScene(Element& root) {
   Element* dialogs = ui::dialogHolder(c);
   messageDialogs(dialogs);
   ui::aboutDialog(dialogs);
-  ui::languageListDialog(dialogs);  // until the language chooser takes its place
+  languageparts::languageDialog(dialogs);
   ads::mainScene(c, coinIcon);
 }
 

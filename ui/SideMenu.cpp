@@ -1,6 +1,5 @@
 #include "ui/SideMenu.h"
 
-#include "language/Idioma.h"
 #include "platform/Layer.h"
 #include "screens/Kit.h"
 #include "ui/ButtonDropdown.h"
@@ -84,28 +83,6 @@ Element* aboutDialog(Element* holder) {
   Button* ok = dialogButton(d.background, "ButtonOK", "OK", nullptr);
   ok->element()->anchor(0.5f, 1, 0, -110, 420, 120);
   d.body->addComponent<DialogAbout>();
-  return d.root;
-}
-
-Element* languageListDialog(Element* holder) {
-  DialogParts d = dialogFrame(holder, "DialogChangeLanguage", 860, 1400);
-  Element* title = d.background->addChild("TextTitle");
-  title->anchor(0.5f, 0, 0, 100, 780, 100);
-  Label* t = kit::tagLabel(title, "Text", "elige_idioma", 56);
-  t->bold = true;
-  t->bestFit = true;
-  Element* grid = d.background->addChild("GridLayout");
-  grid->stretch(40, 180, 40, 220);
-  for (int i = 0; i < Idioma::codeCount; ++i) {
-    std::string code = Idioma::codes()[i];
-    std::string upper = code;
-    for (char& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');
-    Button* b = dialogButton(grid, "Button" + upper, "idioma_" + code, [code] { Idioma::changeLanguageStatic(code); });
-    b->element()->anchor(i % 2 ? 0.75f : 0.25f, 0, 0, 80 + (i / 2) * 200, 360, 150);
-  }
-  Element* body = d.body;
-  Button* close = dialogButton(d.background, "ButtonClose", "close", [body] { body->setActive(false); });
-  close->element()->anchor(0.5f, 1, 0, -110, 420, 120);
   return d.root;
 }
 

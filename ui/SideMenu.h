@@ -12,8 +12,5 @@ namespace ui {
 ButtonDropdown* sideMenu(platform::Element* canvas);
 // "DialogAbout" under the holder of dialogs.
 platform::Element* aboutDialog(platform::Element* holder);
-// "DialogChangeLanguage": the ten languages by name; a press switches to one.
-// Stands until the language chooser takes its place.
-platform::Element* languageListDialog(platform::Element* holder);
 
 }  // namespace ui

@@ -35,6 +35,7 @@ Key keyOf(SDL_Keycode k) {
     case SDLK_F1: return Key::F1;
     case SDLK_F2: return Key::F2;
     case SDLK_F3: return Key::F3;
+    case SDLK_F4: return Key::F4;
     default: break;
   }
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));

@@ -55,6 +55,8 @@ const std::vector<std::string> kCodeTags = {
     "valora_titulo", "valora_mensaje",
     // side menu
     "share", "rate_now", "send_bug", "my_apps", "about", "choose_language",
+    // reading aloud
+    "lectura_activada",
     // the preference store cannot save right now
     "progress_not_saved",
     // mode kit: time-out, the new-question help that cannot deliver, right answers at the finish
