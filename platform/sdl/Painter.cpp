@@ -276,7 +276,7 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
                                                                   static_cast<int>(std::lround(r.h)), radiusPx, frame_)
                                           : nullptr;
       radialFan(m, r, amount, img->fillOrigin, img->fillClockwise, shade);
-      m.draw(renderer_, t);
+      m.draw(renderer_, t ? t : textures_.white());
     } else {
       float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
       if (filled && amount < 1) {
@@ -290,7 +290,7 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
       }
       if (tex || radiusPx <= 0) {
         subQuad(m, r, u0, v0, u1, v1, shade);
-        m.draw(renderer_, tex);
+        m.draw(renderer_, tex ? tex : textures_.white());
       } else {
         // Rounded panels are cut by a clip rectangle when partly filled.
         bool partial = u0 > 0 || v0 > 0 || u1 < 1 || v1 < 1;
@@ -320,7 +320,7 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
       subQuad(m, r, 0, 1 - width / r.h, 1, 1, s);
       subQuad(m, r, 0, width / r.h, width / r.w, 1 - width / r.h, s);
       subQuad(m, r, 1 - width / r.w, width / r.h, 1, 1 - width / r.h, s);
-      m.draw(renderer_, nullptr);
+      m.draw(renderer_, textures_.white());
     }
   }
 }
@@ -347,27 +347,28 @@ void Painter::drawLabel(Element* e, Label* l, float alpha) {
     by = static_cast<int>(std::lround(y));
     SDL_Color sc = toSdl(c);
     if (sc.a > 0) {
+      // Text goes through the textured-geometry path too, coloured by its
+      // vertices (one GL pipeline for the whole picture).
+      auto quad = [&](float x0, float y0, SDL_Color col) {
+        Mesh m;
+        float x1 = x0 + static_cast<float>(block->width), y1 = y0 + static_cast<float>(block->height);
+        m.quad(m.add(x0, y0, col, 0, 0), m.add(x1, y0, col, 1, 0), m.add(x1, y1, col, 1, 1), m.add(x0, y1, col, 0, 1));
+        m.draw(renderer_, block->texture);
+      };
       if (l->shadow) {
         int off = std::max(1, static_cast<int>(std::lround(4 * view_.scale)));
-        SDL_Rect sd{bx + off / 2, by + off, block->width, block->height};
-        SDL_SetTextureColorMod(block->texture, 0, 0, 0);
-        SDL_SetTextureAlphaMod(block->texture, static_cast<Uint8>(sc.a * 0.45f));
-        SDL_RenderCopy(renderer_, block->texture, nullptr, &sd);
+        quad(static_cast<float>(bx + off / 2), static_cast<float>(by + off),
+             SDL_Color{0, 0, 0, static_cast<Uint8>(sc.a * 0.45f)});
       }
-      SDL_Rect dst{bx, by, block->width, block->height};
-      SDL_FRect quad{static_cast<float>(bx), static_cast<float>(by), static_cast<float>(block->width),
+      SDL_FRect area{static_cast<float>(bx), static_cast<float>(by), static_cast<float>(block->width),
                      static_cast<float>(block->height)};
-      if (auto fx = effectCorners(e, quad, l->color)) {
+      if (auto fx = effectCorners(e, area, l->color)) {
         // The text's own colour gives way to the effect's vertex colours.
         Mesh m;
-        subQuad(m, quad, 0, 0, 1, 1, Shade{Color{1, 1, 1, alpha}, &*fx});
-        SDL_SetTextureColorMod(block->texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(block->texture, 255);
+        subQuad(m, area, 0, 0, 1, 1, Shade{Color{1, 1, 1, alpha}, &*fx});
         m.draw(renderer_, block->texture);
       } else {
-        SDL_SetTextureColorMod(block->texture, sc.r, sc.g, sc.b);
-        SDL_SetTextureAlphaMod(block->texture, sc.a);
-        SDL_RenderCopy(renderer_, block->texture, nullptr, &dst);
+        quad(static_cast<float>(bx), static_cast<float>(by), sc);
       }
     }
   }
@@ -392,9 +393,11 @@ void Painter::drawCaret(const RectF& world, Label* l, const TextBlock* block, in
   Color c = l->color;
   c.a = std::max(c.a, 0.8f) * alpha;
   SDL_Color sc = toSdl(c);
-  SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
-  SDL_FRect bar{x, y + h * 0.1f, w, h * 0.8f};
-  SDL_RenderFillRectF(renderer_, &bar);
+  Mesh m;
+  int a = m.add(x, y + h * 0.1f, sc), b = m.add(x + w, y + h * 0.1f, sc);
+  int c2 = m.add(x + w, y + h * 0.9f, sc), d = m.add(x, y + h * 0.9f, sc);
+  m.quad(a, b, c2, d);
+  m.draw(renderer_, textures_.white());
 }
 
 // ---- fingerprint -----------------------------------------------------------

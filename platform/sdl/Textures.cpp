@@ -18,6 +18,16 @@ Textures::~Textures() {
     if (e.texture) SDL_DestroyTexture(e.texture);
   for (auto& [k, e] : pictures_)
     if (e.texture) SDL_DestroyTexture(e.texture);
+  if (white_) SDL_DestroyTexture(white_);
+}
+
+SDL_Texture* Textures::white() {
+  if (!white_) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    white_ = upload(s);
+  }
+  return white_;
 }
 
 float Textures::coverage(float d, float r) { return std::clamp(r - d + 0.5f, 0.0f, 1.0f); }

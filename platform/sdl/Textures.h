@@ -32,6 +32,9 @@ class Textures {
   SDL_Texture* disc(int r, int inner, uint64_t frame);
   // A whole rounded rectangle, for fills that cut across it.
   SDL_Texture* roundedRect(int w, int h, int r, uint64_t frame);
+  // A white texel: plain fills go through the same textured path as
+  // everything else, so the GL driver builds one pipeline, not one per kind.
+  SDL_Texture* white();
   void trim(uint64_t frame);
   // Textures made so far: pictures loaded or decoded, masks drawn.
   uint64_t loads() const { return loads_; }
@@ -50,6 +53,7 @@ class Textures {
   std::map<std::tuple<std::string, int, int>, Entry> sprites_;
   std::map<std::tuple<int, int, int>, Entry> masks_;
   std::map<uint64_t, Entry> pictures_;
+  SDL_Texture* white_ = nullptr;
   std::set<std::string> reported_;
   uint64_t loads_ = 0;
 };
