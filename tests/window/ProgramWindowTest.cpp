@@ -194,3 +194,42 @@ TEST(ProgramWindow, WithoutADisplayItSaysHowToRun) {
   EXPECT_NE(o.err.find("xvfb-run"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("--headless"), std::string::npos) << o.err;
 }
+
+TEST(ProgramWindow, APlayerChangesLanguageFromTheFlagAndHearsTheQuestion) {
+  TempDir d;
+  std::string shot = (d.path() / "main.png").string();
+  std::string script = "expect-screen MainScene\n"
+                       "click Canvas/Flag\n"
+                       "click Canvas/Dialogs/DialogChangeLanguage/Body/ImageBackground/GridLayout/ButtonFR\n"
+                       "print Canvas/ButtonMode6\n"
+                       "key escape\n"
+                       "screenshot " + shot + "\n"
+                       "click Canvas/ButtonReadAloud\n"
+                       "click Canvas/ButtonMode2\n"
+                       "click Canvas/ButtonTema1\n"
+                       "expect-screen GameSceneDiez\n"
+                       "wait 3\n";
+  // The disk driver stands in for the sound card and keeps what was played.
+  std::string audio = (d.path() / "audio.raw").string();
+  Outcome o = run(d, kGl + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio + " xvfb-run -a -s '-screen 0 1280x1024x24'",
+                  "--seed 1 --script " + writeScript(d, "language.txt", script));
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.out, "Défi\n");
+  Png png(shot);
+  ASSERT_NE(png.s, nullptr);
+  // The flag in the top bar is French now: its blue third is drawn.
+  EXPECT_GT(png.picture()->count({175, 55, 40, 70}, Rgb{0x00, 0x26, 0x54}, 30), 200);
+  // Seconds of sound: the clicks are short, the question read takes seconds.
+  std::ifstream in(audio, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  const size_t window = 882 * 2;  // 10 ms of 16-bit stereo at 44.1 kHz
+  int loud = 0;
+  for (size_t i = 0; i + window <= bytes.size(); i += window) {
+    int peak = 0;
+    for (size_t k = i; k + 1 < i + window; k += 2)
+      peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(
+                                static_cast<uint8_t>(bytes[k]) | (static_cast<uint8_t>(bytes[k + 1]) << 8)))));
+    loud += peak > 1000;
+  }
+  EXPECT_GT(loud, 150) << "under 1.5 s of speech";
+}
