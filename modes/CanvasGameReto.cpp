@@ -1,7 +1,6 @@
 #include "modes/CanvasGameReto.h"
 
 #include "modes/ButtonAnswer.h"
-#include "modes/CurrentQuestion.h"
 #include "modes/HelpPayment.h"
 #include "platform/Element.h"
 #include "platform/InputField.h"
@@ -43,38 +42,20 @@ std::string typed(const std::string& s) {
 
 bool CanvasGameReto::sameWord(const std::string& a, const std::string& b) { return typed(a) == typed(b); }
 
-std::string CanvasGameReto::answerOf(int i) const {
-  auto q = CurrentQuestion::parse(answers.at(static_cast<size_t>(i)), 1);
-  return q ? q->respostes.front() : std::string();
+void CanvasGameReto::hideControls() {
+  if (inputField) inputField->element()->setActive(false);
 }
 
 bool CanvasGameReto::startGame() {
-  correctes.assign(static_cast<size_t>(nivellMax), false);
-  std::string failure;
-  try {
-    preguntes = DataBaseAccess::GetQuestion1PreguntaSola();
-  } catch (const std::exception& e) {
-    failure = e.what();
-  }
-  bool whole = failure.empty() && static_cast<int>(preguntes.size()) >= nivellMax;
-  for (const std::string& p : preguntes) whole = whole && CurrentQuestion::parse(p, 1).has_value();
-  if (!whole) {
-    buttons.lock();
-    buttons.setVisible(false);
-    if (inputField) inputField->element()->setActive(false);
-    showError(failure.empty() ? "not seven whole questions" : failure);
-    return false;
-  }
-  preguntes.resize(static_cast<size_t>(nivellMax));
+  if (!loadQuestions(DataBaseAccess::GetQuestion1PreguntaSola)) return false;
   answers = preguntes;
   prefix.clear();
   for (int i = 0; i < nivellMax; ++i) {
-    prefix.push_back(firstLetters(answerOf(i), kShownLetters));
+    prefix.push_back(firstLetters(word(i), kShownLetters));
     if (ButtonAnswer* b = buttons.getButton(i)) b->setText(prefix.back());
   }
   Logs::logList(answers);
   Logs::logList(preguntes);
-  preguntaActual = 0;
   select(0);
   return true;
 }
@@ -99,13 +80,12 @@ void CanvasGameReto::select(int num) {
 
 void CanvasGameReto::setPreguntaActual() {
   showStep(preguntaActual);
-  auto q = CurrentQuestion::parse(preguntes.at(static_cast<size_t>(preguntaActual)), 1);
-  if (textQuestion && q) textQuestion->setText(q->pregunta);
+  if (textQuestion) textQuestion->setText(questionOf(preguntes, preguntaActual));
 }
 
 bool CanvasGameReto::esCorrecteLaResposta() const {
   if (!inputField) return false;
-  std::string answer = answerOf(preguntaActual);
+  std::string answer = word(preguntaActual);
   std::string written = inputField->text();
   if (sameWord(written, answer)) return true;
   std::string shown = textPrefix ? textPrefix->text : std::string();
@@ -133,11 +113,11 @@ void CanvasGameReto::imageWrongDesactive() {
 
 void CanvasGameReto::ButtonHelp() {
   if (!hasQuestions() || validant) return;
-  std::string word = answerOf(preguntaActual);
+  std::string whole = word(preguntaActual);
   std::string shown = textPrefix ? textPrefix->text : prefix[static_cast<size_t>(preguntaActual)];
-  if (letters(shown) >= letters(word)) return;  // nothing left to reveal: nothing charged
+  if (letters(shown) >= letters(whole)) return;  // nothing left to reveal: nothing charged
   payForHelp(this, priceAjuda, false, [&] {
-    prefix[static_cast<size_t>(preguntaActual)] = firstLetters(word, letters(shown) + 1);
+    prefix[static_cast<size_t>(preguntaActual)] = firstLetters(whole, letters(shown) + 1);
     if (textPrefix) textPrefix->setText(prefix[static_cast<size_t>(preguntaActual)]);
     if (inputField) inputField->focus();
     return std::string();
@@ -148,8 +128,6 @@ void CanvasGameReto::buttonNext() {
   if (validant || !hasQuestions()) return;
   select(nextUnsolved(preguntaActual, correctes, +1));
 }
-
-bool CanvasGameReto::isFinish() const { return allSolved(correctes); }
 
 platform::Routine CanvasGameReto::finishGame(int num) {
   if (validant) co_return;

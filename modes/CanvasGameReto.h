@@ -2,8 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "modes/AnswerSet.h"
-#include "modes/OneScreenGame.h"
+#include "modes/QuestionListGame.h"
 
 namespace platform {
 class Element;
@@ -12,22 +11,17 @@ class InputField;
 
 // The challenge mode on "GameSceneReto": seven one-word answers, each shown
 // by its first letters, typed by the player; a help buys one more letter.
-class CanvasGameReto : public OneScreenGame {
+class CanvasGameReto : public QuestionListGame {
  public:
   static constexpr int kShownLetters = 3;
   static constexpr double kWrongShown = 1.0;
 
   CanvasGameReto() { nivellMax = 7; }
   platform::Label* textPrefix = nullptr;
-  AnswerSet buttons;  // the seven question buttons, positions 0 to 6
   platform::InputField* inputField = nullptr;
   platform::Element* imageWrong = nullptr;
-  int preguntaActual = 0;
-  std::vector<std::string> preguntes;
-  std::vector<std::string> prefix;   // per question, the known beginning in capitals
-  std::vector<std::string> answers;  // a copy of preguntes, the answers read from it
-  std::vector<bool> correctes;
-  bool validant = false;
+  std::vector<std::string> prefix;  // per question, the known beginning in capitals
+  // `answers` is a copy of preguntes; the words are read from it.
 
   void buttonClick(int num);
   void buttonValidate();
@@ -39,16 +33,15 @@ class CanvasGameReto : public OneScreenGame {
   // Whether a typed text is the word: without case, accents, spaces or
   // punctuation.
   static bool sameWord(const std::string& typedText, const std::string& word);
-  bool isFinish() const;
   void setPreguntaActual();
-  ButtonAnswer* getButton(int pos) const { return buttons.getButton(pos); }
 
  protected:
   bool startGame() override;
+  void hideControls() override;
 
  private:
   platform::Routine finishGame(int num);
   void select(int num);
-  std::string answerOf(int i) const;
+  std::string word(int i) const { return answerOf(answers, i); }
   int wrongShown_ = 0;  // only the latest wrong word's timer hides the picture
 };

@@ -9,34 +9,11 @@
 #include "platform/Element.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
-#include "shell/GamePref.h"
-#include "shell/SceneManagerVorla.h"
-#include "shell/Util.h"
-
-void OneScreenGame::setPoints() {
-  if (textScore) textScore->setText(std::to_string(score));
-  GamePref::savePoints(score);
-}
-
-void OneScreenGame::correctSound() {
-  if (auto* s = getComponent<platform::SoundSource>()) s->play();
-}
 
 void OneScreenGame::start() {
-  score = GamePref::getPoints();
-  if (!timer) timer = getComponent<Timer>();
-  if (timer) {
-    timer->setEnabled(true);
-    timer->isUPDateTExtOrImage = false;
-    timer->startTime();
-  }
-  if (risingPoints) risingPoints->onArrive = [this] { setPoints(); };
-  Util::screenOn();
-  setPoints();
+  openGame();
   loaded_ = startGame();
 }
-
-void OneScreenGame::onDisable() { Util::screenOff(); }
 
 int OneScreenGame::timePoints() { return timer ? Points::get(*timer, 1000) : 0; }
 
@@ -48,8 +25,7 @@ void OneScreenGame::addPoints(int points, platform::Vec2 at) {
 
 void OneScreenGame::goToFinish() {
   if (timer) timer->isPauseTime = true;
-  if (risingPoints) risingPoints->land();
-  SceneManagerVorla::goToFinish();
+  GameMode::goToFinish();
 }
 
 void OneScreenGame::showStep(int index) {

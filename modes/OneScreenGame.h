@@ -2,16 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "modes/GameMode.h"
 #include "platform/Types.h"
-
-namespace platform {
-class Animator;
-class Label;
-}  // namespace platform
-
-class RisingPoints;
-class Timer;
 
 // What the modes whose screen lives for the whole game share (last call,
 // challenge, calculator): one clock from the screen's opening that nobody
@@ -22,28 +14,11 @@ class Timer;
 //   startGame()             draw its questions and show the first;
 // and, while playing, calls addPoints(points, at), finishGame() and
 // nextUnsolved(). The screen file fills the fields.
-class OneScreenGame : public platform::Component {
+class OneScreenGame : public GameMode {
  public:
-  int nivellMax = 0;
-  Timer* timer = nullptr;
-  platform::Label* textScore = nullptr;
-  platform::Label* textQuestion = nullptr;
-  platform::Label* textNivell = nullptr;
-  platform::Label* textPointsSumar = nullptr;
-  platform::Animator* anim = nullptr;
-  RisingPoints* risingPoints = nullptr;
-  // Where a failure to load questions is told to the player.
-  platform::Label* textError = nullptr;
-  int priceAjuda = 20;
-  // The running score of the game being played.
-  static inline int score = 0;
-
-  void setPoints();
-  void correctSound();
   bool hasQuestions() const { return loaded_; }
 
   void start() override;
-  void onDisable() override;
 
  protected:
   // Draws the game's questions and shows the first; false when none could be
@@ -54,7 +29,7 @@ class OneScreenGame : public platform::Component {
   int timePoints();
   // Adds the points to the score and lets them rise from `at` to the score label.
   void addPoints(int points, platform::Vec2 at);
-  // The finish screen, with the last points stored.
+  // The finish screen, with the clock stopped and the last points stored.
   void goToFinish();
   // The question card's "showText", and the level label "n/max".
   void showStep(int index);

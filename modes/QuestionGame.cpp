@@ -17,18 +17,6 @@
 #include "shell/SceneManagerVorla.h"
 #include "shell/Util.h"
 
-void QuestionGame::setPoints() {
-  if (textScore) textScore->setText(std::to_string(score));
-  GamePref::savePoints(score);
-}
-
-void QuestionGame::startClock() {
-  if (!timer) return;
-  timer->setEnabled(true);
-  timer->isUPDateTExtOrImage = false;
-  timer->startTime();
-}
-
 void QuestionGame::openScreen() {
   if (textNivell && nivellMax > 0)
     textNivell->setText(std::to_string(GamePref::getNivell()) + "/" + std::to_string(nivellMax));
@@ -39,24 +27,15 @@ int QuestionGame::timedPoints(bool correct) { return correct && timer ? Points::
 int QuestionGame::audienceLevel() const { return GamePref::getNivell(); }
 
 void QuestionGame::start() {
-  score = GamePref::getPoints();
-  if (!timer) timer = getComponent<Timer>();
-  if (risingPoints) risingPoints->onArrive = [this] { setPoints(); };
-  startClock();
+  openGame();
   openScreen();
-  Util::screenOn();
-  setPoints();
   isGameOver = false;
   revealing_ = false;
   if (timeUp) timeUp->setActive(false);
   loaded_ = getNewPregunta();
 }
 
-void QuestionGame::onDisable() { Util::screenOff(); }
 
-void QuestionGame::correctSound() {
-  if (auto* s = getComponent<platform::SoundSource>()) s->play();
-}
 
 bool QuestionGame::showQuestion(const std::string& current) {
   auto q = CurrentQuestion::parse(current, answerCount());
@@ -147,10 +126,6 @@ platform::Routine QuestionGame::reveal(int num) {
   afterReveal();
 }
 
-void QuestionGame::goToFinish() {
-  if (risingPoints) risingPoints->land();
-  SceneManagerVorla::goToFinish();
-}
 
 void QuestionGame::nextQuestionHere() {
   loaded_ = getNewPregunta();

@@ -3,6 +3,7 @@
 
 #include "modes/AnswerSet.h"
 #include "modes/CurrentQuestion.h"
+#include "modes/GameMode.h"
 #include "platform/Component.h"
 
 namespace platform {
@@ -28,29 +29,16 @@ class Timer;
 // and, where it differs, startClock(), onRightAnswer(), setPoints(), finish().
 // The screen file fills the fields and `answers.buttons`, and binds the
 // buttons to buttonClick(i) and the three helps.
-class QuestionGame : public platform::Component {
+class QuestionGame : public GameMode {
  public:
   static constexpr double kNextAfter = 1.5;  // from the reveal to what follows
 
   bool isGameOver = false;
-  int nivellMax = 0;
-  Timer* timer = nullptr;
-  platform::Label* textScore = nullptr;
   platform::Label* textCoinsAjuda = nullptr;
-  platform::Label* textQuestion = nullptr;
-  platform::Label* textNivell = nullptr;
-  platform::Label* textPointsSumar = nullptr;
-  platform::Animator* anim = nullptr;
   int correctAnswer = 0;
   bool esCorrecte = false;
-  int priceAjuda = 20;
-  // The running score of the game being played (one game at a time).
-  static inline int score = 0;
-  // Where a failure to load questions is told to the player.
-  platform::Label* textError = nullptr;
   // Shown when the time is up.
   platform::Element* timeUp = nullptr;
-  RisingPoints* risingPoints = nullptr;
   AnswerSet answers;
 
   void buttonClick(int num);
@@ -59,8 +47,6 @@ class QuestionGame : public platform::Component {
   void buttonClickPublico();
   void buttonClickNewPregunta();
   ButtonAnswer* getButton(int pos) const { return answers.getButton(pos); }
-  void correctSound();
-  virtual void setPoints();
 
   bool isRevealing() const { return revealing_; }
   bool hasQuestion() const { return loaded_; }
@@ -69,7 +55,6 @@ class QuestionGame : public platform::Component {
   bool helpsRefused() const { return revealing_ || timeIsUp_ || !loaded_; }
 
   void start() override;
-  void onDisable() override;
 
  protected:
   virtual int answerCount() const = 0;
@@ -77,9 +62,8 @@ class QuestionGame : public platform::Component {
   virtual void drawQuestion() = 0;
   virtual int pointsFor(bool correct) = 0;
   virtual void afterReveal() = 0;
-  // Default: the hidden per-question clock (the screen's QuestionClock calls
-  // finish() when it runs out).
-  virtual void startClock();
+  // startClock() by default: the hidden per-question clock (the screen's
+  // QuestionClock calls finish() when it runs out).
   // After a right answer; `correctes` is the game's new count.
   virtual void onRightAnswer(int correctes) { (void)correctes; }
   // The level the audience help judges by.
@@ -101,8 +85,6 @@ class QuestionGame : public platform::Component {
   // Next level, or the finish screen after the last (for the modes whose
   // screen lives for one question).
   void nextLevel(const std::string& screen);
-  // The game is over: the finish screen, with the last points stored.
-  void goToFinish();
   // The next question on the same screen, ready to be answered.
   void nextQuestionHere();
 

@@ -33,15 +33,7 @@ ButtonAnswer* stepMarker(Element* c, int index, float x) {
   auto* face = e->addComponent<Image>(Color::rgba(0x2C, 0x33, 0x5E));
   face->cornerRadius = 48;
   face->raycastTarget = false;
-  auto* ba = e->addComponent<ButtonAnswer>();
-  ba->isColor = true;
-  ba->colorNormal = Color::rgba(0x2C, 0x33, 0x5E);
-  ba->colorValidate = kit::palette::accent;
-  ba->colorCorrect = kRight;
-  ba->colorIncorrect = kWrong;
-  ba->colorInteractable = ba->colorNormal;
-  ba->textColor = colors::white;
-  ba->textColorInteractable = colors::white;
+  ButtonAnswer* ba = gamescreen::answerLooks(e, Color::rgba(0x2C, 0x33, 0x5E), colors::white);
   Label* t = kit::label(e, "Text", std::to_string(index + 1), 40, colors::white);
   t->bold = true;
   ba->text = t;

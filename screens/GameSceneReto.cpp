@@ -25,15 +25,7 @@ ButtonAnswer* questionButton(Element* c, int index, float x, float y, std::funct
   b->colors.disabled = colors::white;  // the looks carry the state
   Element* e = b->element();
   e->anchor(0.5f, 0, x, y, 230, 110);
-  auto* ba = e->addComponent<ButtonAnswer>();
-  ba->isColor = true;
-  ba->colorNormal = Color::rgba(0xF4, 0xF5, 0xFF);
-  ba->colorValidate = kit::palette::accent;
-  ba->colorCorrect = kRight;
-  ba->colorIncorrect = kWrong;
-  ba->colorInteractable = ba->colorNormal;
-  ba->textColor = kInk;
-  ba->textColorInteractable = kInk;
+  ButtonAnswer* ba = gamescreen::answerLooks(e, Color::rgba(0xF4, 0xF5, 0xFF), kInk);
   Label* t = kit::label(e, "Text", "", 46, kInk);
   t->bold = true;
   t->element()->stretch(10, 4, 34, 4);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "modes/ButtonAnswer.h"
-#include "modes/OneScreenGame.h"
+#include "modes/GameMode.h"
 #include "modes/QuestionGame.h"
 #include "modes/RisingPoints.h"
 #include "modes/Timer.h"
@@ -29,14 +29,8 @@ ButtonAnswer* answerButton(Element* parent, int index, float x, float y, float w
   b->colors.disabled = colors::white;  // the looks carry the state, not the tint
   Element* e = b->element();
   e->anchor(0.5f, 0, x, y, width, height);
-  auto* ba = e->addComponent<ButtonAnswer>();
-  ba->isColor = true;
-  ba->colorNormal = kAnswer;
-  ba->colorValidate = Color::rgba(0xFF, 0xC8, 0x3D);
-  ba->colorCorrect = Color::rgba(0x41, 0xB2, 0x38);
-  ba->colorIncorrect = Color::rgba(0xFF, 0x45, 0x45);
-  ba->colorInteractable = Color::rgba(0x8A, 0x8F, 0xB0, 0x80);
-  ba->textColor = kAnswerText;
+  ButtonAnswer* ba = answerLooks(e, kAnswer, kAnswerText);
+  ba->colorInteractable = Color::rgba(0x8A, 0x8F, 0xB0, 0x80);  // a removed answer fades
   ba->textColorInteractable = Color::rgba(0x5A, 0x5F, 0x80);
   Element* key = e->addChild("Key");
   key->anchor(0, 0.5f, 60, 0, 72, 72);
@@ -70,6 +64,22 @@ ButtonAnswer* answerButton(Element* parent, int index, float x, float y, float w
   return ba;
 }
 
+}  // namespace
+
+ButtonAnswer* answerLooks(Element* e, Color normal, Color ink) {
+  auto* ba = e->addComponent<ButtonAnswer>();
+  ba->isColor = true;
+  ba->colorNormal = normal;
+  ba->colorValidate = kit::palette::accent;
+  ba->colorCorrect = Color::rgba(0x41, 0xB2, 0x38);
+  ba->colorIncorrect = Color::rgba(0xFF, 0x45, 0x45);
+  ba->colorInteractable = normal;
+  ba->textColor = ink;
+  ba->textColorInteractable = ink;
+  return ba;
+}
+
+namespace {
 std::string keyName(Key key) {
   switch (key) {
     case Key::F1: return "F1";
@@ -207,29 +217,23 @@ Button* helpButton(Element* canvas, const std::string& name, const std::string& 
   return b;
 }
 
-void attach(QuestionGame* game, const Frame& f, const std::vector<ButtonAnswer*>& answers) {
+void attach(GameMode* game, const Frame& f) {
   game->textScore = f.score;
   game->textQuestion = f.question;
   game->textNivell = f.level;
   game->textPointsSumar = f.rising;
   game->anim = f.anim;
   game->textError = f.error;
-  game->timeUp = f.timeUp;
   game->risingPoints = f.risingPoints;
+}
+
+void attach(QuestionGame* game, const Frame& f, const std::vector<ButtonAnswer*>& answers) {
+  attach(static_cast<GameMode*>(game), f);
+  game->timeUp = f.timeUp;
   game->answers.buttons = answers;
   game->textCoinsAjuda = nullptr;
   // The points rise over the answers built after the frame.
   f.rising->element()->setAsLastSibling();
-}
-
-void attach(OneScreenGame* game, const Frame& f) {
-  game->textScore = f.score;
-  game->textQuestion = f.question;
-  game->textNivell = f.level;
-  game->textPointsSumar = f.rising;
-  game->anim = f.anim;
-  game->textError = f.error;
-  game->risingPoints = f.risingPoints;
 }
 
 void questionClock(const Frame& f, Timer* timer, QuestionGame* game) {

@@ -14,7 +14,7 @@ class Label;
 }  // namespace platform
 
 class ButtonAnswer;
-class OneScreenGame;
+class GameMode;
 class QuestionGame;
 class RisingPoints;
 class SpeakerButton;
@@ -65,6 +65,10 @@ Frame frame(platform::Element& root, const std::string& levelText);
 std::vector<ButtonAnswer*> answerButtons(platform::Element* canvas, int count, std::function<void(int)> onClick,
                                          int columns = 1);
 
+// The looks every answer-like button shares: `normal` at rest, the accent
+// while chosen, green when right and red when wrong, text in `ink`.
+ButtonAnswer* answerLooks(platform::Element* e, platform::Color normal, platform::Color ink);
+
 // A help button at x along the bottom row, showing its translated name, the
 // price and the key that asks for it at a desk.
 platform::Button* helpButton(platform::Element* canvas, const std::string& name, const std::string& tag, float x,
@@ -73,8 +77,8 @@ platform::Button* helpButton(platform::Element* canvas, const std::string& name,
 // Hands the frame's labels and the answers to the mode.
 void attach(QuestionGame* game, const Frame& f, const std::vector<ButtonAnswer*>& answers);
 
-// The same for a mode whose screen lives for the whole game.
-void attach(OneScreenGame* game, const Frame& f);
+// The same for any mode: the frame's labels only.
+void attach(GameMode* game, const Frame& f);
 
 // The hidden per-question clock of `game`: its time drains the frame's bar
 // and its end is the question's time-out.
