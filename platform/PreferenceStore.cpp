@@ -95,7 +95,7 @@ void PreferenceStore::close() {
 }
 
 PreferenceStore::OpenResult PreferenceStore::openFile(const fs::path& file, int flags, bool immutable,
-                                                      std::string& why) {
+                                                      std::string& why, int waitMs) {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   std::string name = immutable ? uriPath(file) : file.string();
@@ -110,7 +110,7 @@ PreferenceStore::OpenResult PreferenceStore::openFile(const fs::path& file, int 
     return classify(rc);
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kOpenWaitMs);
+  sqlite3_busy_timeout(db_, waitMs);
   bool writable = (flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(db_, "main") == 0;
   if (writable) {
     std::error_code ec;
@@ -203,12 +203,12 @@ bool PreferenceStore::open(const fs::path& file) {
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   std::string why;
 
-  OpenResult r = openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, why);
+  OpenResult r = openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, why, kOpenWaitMs);
   if (r == OpenResult::Corrupt) {
     Log::error("Preference store " + file.string() + " is damaged (" + why + "); starting a fresh one");
     closeDb();
     quarantine(file);
-    r = openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, why);
+    r = openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, why, kOpenWaitMs);
   }
   if (r == OpenResult::Writable) {
     mode_ = Mode::Writable;
@@ -222,10 +222,11 @@ bool PreferenceStore::open(const fs::path& file) {
   fs::path wal = file;
   wal += "-wal";
   if (r == OpenResult::Failed && fs::exists(file, ec)) {
-    r = openFile(file, SQLITE_OPEN_READONLY, false, why);
+    r = openFile(file, SQLITE_OPEN_READONLY, false, why, kOpenWaitMs);
     // Without a WAL beside it the file holds every commit, so a folder we
     // cannot write to is read as it is.
-    if (r == OpenResult::Failed && !fs::exists(wal, ec)) r = openFile(file, SQLITE_OPEN_READONLY, true, why);
+    if (r == OpenResult::Failed && !fs::exists(wal, ec))
+      r = openFile(file, SQLITE_OPEN_READONLY, true, why, kOpenWaitMs);
     if (r == OpenResult::Corrupt) {
       Log::error("Preference store " + file.string() + " is damaged (" + why + ")");
       closeDb();
@@ -260,10 +261,10 @@ bool PreferenceStore::tryWritable() {
     canRetry_ = false;
     return false;
   }
-  OpenResult r = openFile(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, why);
+  // Inside a frame: a lock is waited for a few milliseconds at most.
+  OpenResult r = openFile(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, why, kFrameWaitMs);
   if (r == OpenResult::Writable) {
     mode_ = Mode::Writable;
-    sqlite3_busy_timeout(db_, kFrameWaitMs);
     Log::info("Preference store " + file_.string() + " can be written again");
     return true;
   }

@@ -79,7 +79,7 @@ class PreferenceStore {
 
  private:
   enum class OpenResult { Writable, ReadOnly, Corrupt, Failed };
-  OpenResult openFile(const std::filesystem::path& file, int flags, bool immutable, std::string& why);
+  OpenResult openFile(const std::filesystem::path& file, int flags, bool immutable, std::string& why, int waitMs);
   bool load(std::string& why, bool& damaged);
   void closeDb();
   bool tryWritable();
