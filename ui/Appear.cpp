@@ -29,5 +29,11 @@ void Appear::onEnable() {
 void Appear::fixedUpdate() {
   if (!move) return;
   float step = static_cast<float>(Engine::current().clock().fixedDeltaTime());
-  setPosition(ui::smoothDamp(position(), startPos, velocity, smoothTime, std::numeric_limits<float>::infinity(), step));
+  ui::Vec3 p = ui::smoothDamp(position(), startPos, velocity, smoothTime, std::numeric_limits<float>::infinity(), step);
+  // The last hundredths of a pixel would only keep the window redrawing.
+  if ((p - startPos).length() < 0.02f && velocity.length() < 0.5f) {
+    p = startPos;
+    velocity = {};
+  }
+  setPosition(p);
 }
