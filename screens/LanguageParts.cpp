@@ -69,6 +69,12 @@ Element* languageDialog(Element* holder) {
     name->bestFit = true;
     name->minFontSize = 24;
     name->element()->stretch(150, 10, 14, 10);
+    // At a desk 1 to 9 and 0 choose, as the small number in the corner says.
+    Key key = static_cast<Key>(static_cast<int>(Key::Digit0) + (i + 1) % 10);
+    Element* cap = e->addChild("Key");
+    cap->anchor(0, 0, 22, 21, 30, 30);
+    kit::label(cap, "Text", std::to_string((i + 1) % 10), 22, Color::rgba(0x1B, 0x1F, 0x3B, 0x90));
+    kit::bindKey(d.body, key, b);
   }
   Element* body = d.body;
   Button* close = ui::dialogButton(d.background, "ButtonClose", "close", [body] { body->setActive(false); });

@@ -105,6 +105,13 @@ TEST(LanguageChooser, TheSideMenuOpensTheSameChooser) {
   m.driver->click(kGrid + "ButtonHU");
   EXPECT_EQ(m.driver->text("Canvas/ButtonMode1"), Idioma::getText("modo_sabio"));
   EXPECT_EQ(Idioma::getIdioma(), "hu");
+  // At a desk the number keys choose (0 the tenth), not a mode underneath.
+  m.driver->key(Key::Digit0);
+  EXPECT_EQ(Idioma::getIdioma(), "nl");
+  m.driver->key(Key::Digit3);
+  EXPECT_EQ(Idioma::getIdioma(), "fr");
+  EXPECT_EQ(m.engine->currentScreen(), "MainScene");
+  EXPECT_EQ(m.engine->pendingScreen(), "");
   // Escape closes the chooser before it reaches the screen.
   m.driver->key(Key::Escape);
   EXPECT_FALSE(m.open());
