@@ -1,10 +1,13 @@
 #include "platform/Picture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <cstdio>  // before jpeglib.h, which uses FILE
+
+#include <jpeglib.h>
 #include <nettle/base64.h>
+#include <png.h>
 
 #include <atomic>
+#include <csetjmp>
 #include <cstring>
 
 namespace platform {
@@ -48,21 +51,64 @@ bool sizeAllowed(const std::string& bytes) {
          size->height <= Picture::kMaxSide;
 }
 
-// Decodes with SDL2_image and converts to RGBA; null on any failure.
-SDL_Surface* load(const std::string& bytes, bool pngOnly) {
-  if (!sizeAllowed(bytes)) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* s = pngOnly || Picture::pngSize(bytes) ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-  SDL_RWclose(rw);
-  if (!s) return nullptr;
-  if (s->w <= 0 || s->h <= 0 || uint32_t(s->w) > Picture::kMaxSide || uint32_t(s->h) > Picture::kMaxSide) {
-    SDL_FreeSurface(s);
-    return nullptr;
+// A libjpeg error ends the decode through longjmp instead of exit().
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+
+// RGBA pixels of a whole PNG or JPEG of at most kMaxSide a side; false on any
+// failure, including a file cut short.
+bool decode(const std::string& bytes, bool pngOnly, int& w, int& h, std::vector<uint8_t>& rgba) {
+  if (!sizeAllowed(bytes)) return false;
+  if (pngOnly || Picture::pngSize(bytes)) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    if (image.width == 0 || image.height == 0 || image.width > Picture::kMaxSide || image.height > Picture::kMaxSide) {
+      png_image_free(&image);
+      return false;
+    }
+    rgba.assign(PNG_IMAGE_SIZE(image), 0);
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+      png_image_free(&image);
+      return false;
+    }
+    w = int(image.width);
+    h = int(image.height);
+    return true;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  return rgba;
+  jpeg_decompress_struct info;
+  JpegError error;
+  info.err = jpeg_std_error(&error.mgr);
+  error.mgr.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); };
+  error.mgr.output_message = [](j_common_ptr) {};
+  // Only plain data below setjmp: a longjmp skips destructors.
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0 ||
+      info.image_width > Picture::kMaxSide || info.image_height > Picture::kMaxSide) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  info.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&info);
+  w = int(info.output_width);
+  h = int(info.output_height);
+  rgba.resize(size_t(w) * h * 4);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = rgba.data() + size_t(info.output_scanline) * w * 4;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
 }
 }  // namespace
 
@@ -76,20 +122,10 @@ std::shared_ptr<const Picture> Picture::fromPng(const std::string& bytes) {
   auto size = pngSize(bytes);
   if (!size || size->width == 0 || size->height == 0 || size->width > kMaxSide || size->height > kMaxSide)
     return nullptr;
-  // libpng through SDL2_image stops at a cut or damaged file; a picture that
-  // does not decode to its whole stated size is dropped, never shown half.
-  SDL_Surface* s = load(bytes, true);
-  if (!s) return nullptr;
+  // libpng stops at a cut or damaged file; a picture that does not decode to
+  // its whole stated size is dropped, never shown half.
   auto p = std::make_shared<Picture>();
-  p->width_ = s->w;
-  p->height_ = s->h;
-  p->rgba_.resize(static_cast<size_t>(s->w) * s->h * 4);
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(p->rgba_.data() + static_cast<size_t>(y) * s->w * 4, static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                static_cast<size_t>(s->w) * 4);
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
+  if (!decode(bytes, true, p->width_, p->height_, p->rgba_)) return nullptr;
   static std::atomic<uint64_t> ids{0};
   p->id_ = ++ids;
   if (static_cast<uint32_t>(p->width_) != size->width || static_cast<uint32_t>(p->height_) != size->height)
@@ -98,26 +134,20 @@ std::shared_ptr<const Picture> Picture::fromPng(const std::string& bytes) {
 }
 
 std::string Picture::toPng(const std::string& bytes) {
-  SDL_Surface* s = load(bytes, false);
-  if (!s) return {};
-  std::string out;
-  SDL_RWops* rw = SDL_AllocRW();
-  // A growing memory sink for IMG_SavePNG_RW.
-  rw->hidden.unknown.data1 = &out;
-  rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t num) -> size_t {
-    static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(data), size * num);
-    return num;
-  };
-  rw->close = [](SDL_RWops* ctx) -> int {
-    SDL_FreeRW(ctx);
-    return 0;
-  };
-  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
-  rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
-  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  int rc = IMG_SavePNG_RW(s, rw, 1);
-  SDL_FreeSurface(s);
-  if (rc != 0) return {};
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  if (!decode(bytes, false, w, h, rgba)) return {};
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = uint32_t(w);
+  image.height = uint32_t(h);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t length = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &length, 0, rgba.data(), 0, nullptr) || length == 0) return {};
+  std::string out(length, '\0');
+  if (!png_image_write_to_memory(&image, out.data(), &length, 0, rgba.data(), 0, nullptr)) return {};
+  out.resize(length);
   return out;
 }
 

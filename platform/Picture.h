@@ -9,7 +9,7 @@ namespace platform {
 
 // A picture decoded in memory (RGBA, 8 bits a channel), for images that do
 // not come from a file, such as downloaded ones. Decoding goes through
-// SDL2_image and needs no window.
+// libpng and libjpeg and needs no window.
 class Picture {
  public:
   // Refused beyond this, so a tiny file cannot ask for gigabytes of pixels.

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # Building and playing.
 PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config python3
-  libsqlite3-dev nettle-dev libzip-dev nlohmann-json3-dev
+  libsqlite3-dev nettle-dev libzip-dev nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core
   libcurl4-openssl-dev libespeak-ng-dev
   xdg-utils  # opens links and mail from the game

@@ -1,8 +1,12 @@
 #pragma once
-#include <SDL.h>
-#include <SDL_image.h>
+#include <cstdio>  // before jpeglib.h
+
+#include <jpeglib.h>
+#include <png.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <vector>
 #include <mutex>
 #include <string>
 
@@ -19,36 +23,46 @@
 
 namespace messages_env {
 
-// A PNG (or JPEG) of the given size, drawn with SDL.
+// A PNG (or JPEG) of the given size in one colour.
 inline std::string makePicture(int w, int h, bool jpeg) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0x3D, 0x7B, 0xF2, 0xFF));
-  std::string bmp(static_cast<size_t>(w) * h * 4 + 4096, '\0');
-  SDL_RWops* rw = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
-  SDL_SaveBMP_RW(s, rw, 0);
-  bmp.resize(static_cast<size_t>(SDL_RWtell(rw)));
-  SDL_RWclose(rw);
-  std::string out;
-  if (jpeg) {
-    std::string buf(static_cast<size_t>(w) * h * 4 + 4096, '\0');
-    SDL_RWops* j = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
-    IMG_SaveJPG_RW(s, j, 0, 90);
-    buf.resize(static_cast<size_t>(SDL_RWtell(j)));
-    SDL_RWclose(j);
-    out = buf;
+  std::vector<uint8_t> rgba;
+  for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {0x3D, 0x7B, 0xF2, 0xFF});
+  if (!jpeg) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = uint32_t(w);
+    image.height = uint32_t(h);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t length = 0;
+    png_image_write_to_memory(&image, nullptr, &length, 0, rgba.data(), 0, nullptr);
+    std::string png(length, '\0');
+    png_image_write_to_memory(&image, png.data(), &length, 0, rgba.data(), 0, nullptr);
+    png.resize(length);
+    return png;
   }
-  SDL_FreeSurface(s);
-  if (jpeg) return out;
-  // BMP is not taken from the web, so it goes through SDL2_image directly.
-  SDL_RWops* in = SDL_RWFromConstMem(bmp.data(), static_cast<int>(bmp.size()));
-  SDL_Surface* loaded = SDL_LoadBMP_RW(in, 1);
-  std::string png(static_cast<size_t>(w) * h * 4 + 4096, '\0');
-  SDL_RWops* o = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
-  IMG_SavePNG_RW(loaded, o, 0);
-  png.resize(static_cast<size_t>(SDL_RWtell(o)));
-  SDL_RWclose(o);
-  SDL_FreeSurface(loaded);
-  return png;
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = JDIMENSION(w);
+  info.image_height = JDIMENSION(h);
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_RGBA;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 90, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = rgba.data() + size_t(info.next_scanline) * w * 4;
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string out(reinterpret_cast<char*>(buffer), size);
+  free(buffer);
+  return out;
 }
 inline std::string makePng(int w, int h) { return makePicture(w, h, false); }
 
