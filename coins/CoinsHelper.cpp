@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "shell/AppParams.h"
 #include "shell/Util.h"
 
 namespace {
@@ -54,4 +55,14 @@ void CoinsHelper::updateCoins() {
 void CoinsHelper::awake() {
   textCoinsStatic.reset(TextCoins);
   updateCoins();
+}
+
+void WelcomeCoins::giveOnce() {
+  auto& prefs = platform::Engine::current().prefs();
+  if (prefs.getInt(AppParams::firtsTimeCoins, 0) != 0) return;
+  // The flag and the coins reach the file together: a kill can neither give
+  // the gift twice nor set the flag without the coins.
+  prefs.setValues({{AppParams::firtsTimeCoins, 1},
+                   {CoinsHelper::gameCoins, CoinsHelper::addCoins(CoinsHelper::getCoins(), kCoins)}});
+  CoinsHelper::updateCoins();
 }

@@ -31,3 +31,11 @@ class CoinsHelper : public platform::Component {
 
   void awake() override;
 };
+
+// Gives the first-run coins once, when its screen starts.
+class WelcomeCoins : public platform::Component {
+ public:
+  static constexpr int kCoins = 250;
+  static void giveOnce();
+  void start() override { giveOnce(); }
+};

@@ -53,6 +53,7 @@ void buildMainScene(Element& root) {
   auto* app = c->addComponent<App>();
   app->isAdsFree = App::adsFreeBuild();
   app->isDebugVorla = AppParams::config("debugLog") == "true";
+  c->addComponent<WelcomeCoins>();
   c->addComponent<Idioma>();
   auto* router = c->addComponent<SceneManagerVorla>();
   auto* back = c->addComponent<BackButton>();

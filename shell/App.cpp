@@ -1,6 +1,5 @@
 #include "shell/App.h"
 
-#include "coins/CoinsHelper.h"
 #include "language/Idioma.h"
 #include "questions/DataBaseAccess.h"
 #include "platform/Engine.h"
@@ -23,15 +22,4 @@ void App::awake() {
   if (!Idioma::isSavedIdioma()) Idioma::saveIdioma(Idioma::SPANISH);
   SaveNotice::ensure();
   DataBaseAccess::cleanLeftovers();
-}
-
-void App::start() {
-  // The flag and the coins reach the file together: a kill can neither give
-  // the gift twice nor set the flag without the coins.
-  if (isFirstCoins()) {
-    platform::Engine::current().prefs().setValues(
-        {{AppParams::firtsTimeCoins, 1},
-         {CoinsHelper::gameCoins, CoinsHelper::addCoins(CoinsHelper::getCoins(), WELCOME_COINS)}});
-    CoinsHelper::updateCoins();
-  }
 }

@@ -2,11 +2,9 @@
 #include "platform/Component.h"
 
 // Start-up component of the main screen: debug and ads switches, the first
-// language, the welcome coins.
+// language. (The welcome coins are the wallet's: WelcomeCoins.)
 class App : public platform::Component {
  public:
-  static constexpr int WELCOME_COINS = 250;
-
   bool isAdsFree = false;
   bool isDebugVorla = true;
 
@@ -16,5 +14,4 @@ class App : public platform::Component {
   static void saveFirstCoins(bool firtsCoins);
 
   void awake() override;
-  void start() override;
 };

@@ -1,9 +1,12 @@
 #include "shell/SceneManagerVorla.h"
 
-#include "coins/FullBanner.h"
 #include "modes/GameModes.h"
 #include "platform/Engine.h"
 #include "shell/GamePref.h"
+
+void SceneManagerVorla::adBreak() {
+  if (onAdBreak) onAdBreak();
+}
 
 void SceneManagerVorla::openSceneStatic(const std::string& name) { platform::Engine::current().openScreen(name); }
 
@@ -14,7 +17,7 @@ void SceneManagerVorla::goToScene(int game) {
   GamePref::saveNivell(1);
   GamePref::saveCorrectes(0);
   const GameModeInfo* mode = GameModes::find(game);
-  if (mode && mode->interstitialAtStart) FullBanner::showInterstitial();
+  if (mode && mode->interstitialAtStart) adBreak();
   openSceneStatic(selectGame(GamePref::getGameMode()));
 }
 
@@ -29,5 +32,5 @@ void SceneManagerVorla::goToFinish() {
   // The screen is opened first (the change itself waits for the frame's end),
   // so the interstitial knows the game is over when it is asked for.
   openSceneStatic(FinishScene);
-  FullBanner::showInterstitial();
+  adBreak();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/Component.h"
@@ -15,6 +16,11 @@ class SceneManagerVorla : public platform::Component {
   static inline const std::string GameSceneReto = "GameSceneReto";
   static inline const std::string SelectTemaScene = "SelectTemaScene";
   static inline const std::string FinishScene = "FinishScene";
+
+  // Where a route leaves room for an interstitial (a mode's start, a game's
+  // end); the advertising parts of the screens answer it.
+  static inline std::function<void()> onAdBreak;
+  static void adBreak();
 
   static void openSceneStatic(const std::string& name);
   static void goToScene(int game);

@@ -6,7 +6,7 @@
 set(ALLOWED_platform "")
 set(ALLOWED_platform/sdk platform)
 set(ALLOWED_platform/sdl platform)
-set(ALLOWED_shell platform language coins questions modes)
+set(ALLOWED_shell platform language questions modes)
 set(ALLOWED_language platform shell questions modes)
 set(ALLOWED_questions platform shell language modes)
 set(ALLOWED_coins platform platform/sdk shell language)
