@@ -1,9 +1,6 @@
 #include "language/Idioma.h"
 
-#include "language/TextScript.h"
-#include "platform/Button.h"
 #include "platform/Engine.h"
-#include "platform/Label.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
 
@@ -96,11 +93,24 @@ std::string Idioma::getTextUp(const std::string& tag) { return text::toUpper(get
 
 void Idioma::changeLanguageStatic(const std::string& lang) {
   saveIdioma(lang);
-  auto& engine = platform::Engine::current();
-  for (auto* label : engine.findComponents<platform::Label>())
-    if (label->isActiveAndEnabled())
-      if (auto* ts = label->getComponent<TextScript>()) ts->setLenguage();
-  for (auto* button : engine.findComponents<platform::Button>())
-    if (button->isActiveAndEnabled())
-      if (auto* ts = button->getComponent<TextScript>()) ts->setLenguage();
+  auto& all = listeners();
+  std::erase_if(all, [](const Listener& l) { return !l.alive; });
+  // A listener may add or remove listeners: the change goes to those of now.
+  auto now = all;
+  for (auto& l : now)
+    if (auto* c = l.alive.get(); c && c->isActiveAndEnabled()) l.onChange();
+}
+
+std::vector<Idioma::Listener>& Idioma::listeners() {
+  static std::vector<Listener> l;
+  return l;
+}
+
+void Idioma::listen(platform::Component* listener, std::function<void()> onChange) {
+  unlisten(listener);
+  listeners().push_back({listener, listener, std::move(onChange)});
+}
+
+void Idioma::unlisten(platform::Component* listener) {
+  std::erase_if(listeners(), [&](const Listener& l) { return l.key == listener || !l.alive; });
 }

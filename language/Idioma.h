@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 // The interface language and the translation table. Static operations over
 // one process-wide table; as a component it loads the table when its screen
@@ -36,6 +39,11 @@ class Idioma : public platform::Component {
   static void loadTable(std::string content, const std::string& idioma);
   static void changeLanguageStatic(const std::string& lang);
 
+  // The "language changed" notice: a component that shows a translated text
+  // listens while it is enabled, and hears the change while it is active.
+  static void listen(platform::Component* listener, std::function<void()> onChange);
+  static void unlisten(platform::Component* listener);
+
   // The ten codes in the chooser's order.
   static const std::string* codes();
   static constexpr int codeCount = 10;
@@ -48,4 +56,10 @@ class Idioma : public platform::Component {
 
  private:
   static std::map<std::string, std::string>& table();
+  struct Listener {
+    platform::Component* key;
+    platform::Ref<platform::Component> alive;
+    std::function<void()> onChange;
+  };
+  static std::vector<Listener>& listeners();
 };

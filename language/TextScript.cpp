@@ -47,3 +47,10 @@ void TextScriptNew::setLenguage() {
   }
   label->setText(platform::text::trim(out));
 }
+
+void TextScript::onEnable() {
+  setLenguage();
+  Idioma::listen(this, [this] { setLenguage(); });
+}
+
+void TextScript::onDisable() { Idioma::unlisten(this); }

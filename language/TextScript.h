@@ -19,7 +19,8 @@ class TextScript : public platform::Component {
 
   void setLenguage();
   void setTagName(const std::string& tagN);
-  void onEnable() override { setLenguage(); }
+  void onEnable() override;
+  void onDisable() override;
 
   // The label a text component writes to: own element first, then children.
   static platform::Label* findLabel(platform::Element* e);
@@ -38,5 +39,6 @@ class TextScriptNew : public platform::Component {
   bool espacios = true;
 
   void setLenguage();
+  // Not a listener of the language notice: joined texts change when shown again.
   void onEnable() override { setLenguage(); }
 };
