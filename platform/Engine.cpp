@@ -119,11 +119,7 @@ void Engine::applyScreenChange() {
   // Build detached so awake runs after the screen file has set every field.
   currentScreen_ = name;
   Builder builder = it->second;
-  try {
-    builder(*screenRoot_);
-  } catch (const std::exception& e) {
-    Log::error("Building screen \"" + name + "\" failed: " + e.what());
-  }
+  guarded("building screen \"" + name + "\"", [&] { builder(*screenRoot_); });
   screenRoot_->liveRoot_ = true;
   ++screenLoads_;
   syncActivation(screenRoot_.get());
@@ -140,12 +136,7 @@ Element* Engine::instantiate(const std::string& templateName, Element* parent) {
   auto root = std::make_unique<Element>(templateName);
   root->stretch();
   Builder builder = it->second;
-  try {
-    builder(*root);
-  } catch (const std::exception& e) {
-    Log::error("Building template \"" + templateName + "\" failed: " + e.what());
-    return nullptr;
-  }
+  if (!guarded("building template \"" + templateName + "\"", [&] { builder(*root); })) return nullptr;
   return (parent ? parent : screenRoot_.get())->adopt(std::move(root));
 }
 
@@ -177,13 +168,13 @@ void Engine::tearDown(Element* root) {
   for (Component* c : comps) {
     if (c->enabledState_) {
       c->enabledState_ = false;
-      try { c->onDisable(); } catch (...) { reportException(c, "onDisable", std::current_exception()); }
+      guarded(c, "onDisable", [&] { c->onDisable(); });
     }
   }
   for (Component* c : comps) {
     if (c->awoken_ && !c->destroyed_) {
       c->destroyed_ = true;
-      try { c->onDestroy(); } catch (...) { reportException(c, "onDestroy", std::current_exception()); }
+      guarded(c, "onDestroy", [&] { c->onDestroy(); });
     }
     c->destroyed_ = true;
     c->destroyRoutines();
@@ -211,10 +202,10 @@ void Engine::applyDestroys() {
       if (doomed(e)) continue;  // goes with its element
       if (c->enabledState_) {
         c->enabledState_ = false;
-        try { c->onDisable(); } catch (...) { reportException(c, "onDisable", std::current_exception()); }
+        guarded(c, "onDisable", [&] { c->onDisable(); });
       }
       if (c->awoken_) {
-        try { c->onDestroy(); } catch (...) { reportException(c, "onDestroy", std::current_exception()); }
+        guarded(c, "onDestroy", [&] { c->onDestroy(); });
       }
       c->destroyed_ = true;
       c->destroyRoutines();
@@ -265,16 +256,16 @@ void Engine::syncComponent(Component* c) {
   bool active = e->isLive() && e->activeInHierarchy() && !doomed(e);
   if (active && !c->awoken_) {
     c->awoken_ = true;
-    try { c->awake(); } catch (...) { reportException(c, "awake", std::current_exception()); }
+    guarded(c, "awake", [&] { c->awake(); });
     active = e->isLive() && e->activeInHierarchy() && !doomed(e) && !c->destroyed_;
   }
   bool want = active && c->enabled_;
   if (want && !c->enabledState_) {
     c->enabledState_ = true;
-    try { c->onEnable(); } catch (...) { reportException(c, "onEnable", std::current_exception()); }
+    guarded(c, "onEnable", [&] { c->onEnable(); });
   } else if (!want && c->enabledState_) {
     c->enabledState_ = false;
-    try { c->onDisable(); } catch (...) { reportException(c, "onDisable", std::current_exception()); }
+    guarded(c, "onDisable", [&] { c->onDisable(); });
   }
   // An inactive element runs no routines.
   if (!active) c->destroyRoutines();
@@ -285,7 +276,7 @@ void Engine::runStarts() {
   for (Component* c : liveComponents()) {
     if (c->enabledState_ && !c->started_ && !c->destroyed_ && !doomed(c->element_)) {
       c->started_ = true;
-      try { c->start(); } catch (...) { reportException(c, "start", std::current_exception()); }
+      guarded(c, "start", [&] { c->start(); });
     }
   }
 }
@@ -299,7 +290,7 @@ void Engine::runFixed(double scaledDelta) {
     WalkGuard g(walking_);
     for (Component* c : liveComponents()) {
       if (c->enabledState_ && c->started_ && !c->destroyed_ && !doomed(c->element_)) {
-        try { c->fixedUpdate(); } catch (...) { reportException(c, "fixedUpdate", std::current_exception()); }
+        guarded(c, "fixedUpdate", [&] { c->fixedUpdate(); });
       }
     }
   }
@@ -310,7 +301,7 @@ void Engine::runUpdates() {
   WalkGuard g(walking_);
   for (Component* c : liveComponents()) {
     if (c->enabledState_ && c->started_ && !c->destroyed_ && !doomed(c->element_)) {
-      try { c->update(); } catch (...) { reportException(c, "update", std::current_exception()); }
+      guarded(c, "update", [&] { c->update(); });
     }
   }
 }
@@ -359,6 +350,11 @@ void Engine::resumeRoutine(Component* owner, RoutineId id) {
 }
 
 void Engine::reportException(Component* c, const char* callback, std::exception_ptr e) {
+  std::string where = c ? c->typeName() + (c->element_ ? " on " + c->element_->path() : "") : "?";
+  report(std::string(callback) + " of " + where, e);
+}
+
+void Engine::report(const std::string& context, std::exception_ptr e) {
   ++exceptionCount_;
   std::string what = "unknown exception";
   try {
@@ -367,8 +363,7 @@ void Engine::reportException(Component* c, const char* callback, std::exception_
     what = ex.what();
   } catch (...) {
   }
-  std::string where = c ? c->typeName() + (c->element_ ? " on " + c->element_->path() : "") : "?";
-  Log::error(std::string("Exception in ") + callback + " of " + where + ": " + what);
+  Log::error("Exception in " + context + ": " + what);
 }
 
 // ---- lookup --------------------------------------------------------------
@@ -430,7 +425,7 @@ void Engine::quit() { quitRequested_ = true; }
 void Engine::notifyQuit() {
   for (Component* c : liveComponents()) {
     if (!c->enabledState_) continue;
-    try { c->onApplicationQuit(); } catch (...) { reportException(c, "onApplicationQuit", std::current_exception()); }
+    guarded(c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
   }
   prefs_.sync();
 }

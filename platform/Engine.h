@@ -131,6 +131,29 @@ class Engine {
   // Exceptions escaping a callback are logged and counted, never fatal.
   int exceptionCount() const { return exceptionCount_; }
   void reportException(Component* c, const char* callback, std::exception_ptr e);
+  void report(const std::string& context, std::exception_ptr e);
+  // One call of game code: an exception is reported with where it came from,
+  // and the frame goes on. False when it threw.
+  template <class F>
+  bool guarded(Component* c, const char* callback, F&& call) {
+    try {
+      call();
+      return true;
+    } catch (...) {
+      reportException(c, callback, std::current_exception());
+      return false;
+    }
+  }
+  template <class F>
+  bool guarded(const std::string& context, F&& call) {
+    try {
+      call();
+      return true;
+    } catch (...) {
+      report(context, std::current_exception());
+      return false;
+    }
+  }
 
   // Routine plumbing (used by Component and the awaitables).
   RoutineId nextRoutineId() { return ++routineIds_; }

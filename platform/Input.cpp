@@ -123,7 +123,7 @@ void Input::beginFrame() {
     if (l->closesOnBack) {
       consumeKey(Key::Escape);
       Engine::Busy busy(engine_);
-      try { l->close(); } catch (...) { engine_.reportException(l, "close", std::current_exception()); }
+      engine_.guarded(l, "close", [&] { l->close(); });
       return;
     }
     if (!l->letsThrough) return;
@@ -175,7 +175,7 @@ void Input::dispatch(Element* target, void (Component::*fn)(const PointerEvent&)
     if (c->handlesPointer() && c->isActiveAndEnabled()) comps.push_back(c.get());
   for (Component* c : comps) {
     if (c->isDestroyed()) continue;
-    try { (c->*fn)(ev); } catch (...) { engine_.reportException(c, "pointer", std::current_exception()); }
+    engine_.guarded(c, "pointer", [&] { (c->*fn)(ev); });
   }
 }
 

@@ -252,6 +252,33 @@ TEST(Routines, ExceptionIsLoggedNotFatal) {
   EXPECT_TRUE(log.contains("questions could not be loaded"));
 }
 
+TEST(Lifecycle, WhatGameCodeThrowsIsReportedWithItsPlace) {
+  EngineFixture f;
+  testing_support::LogCapture log;
+  struct Bad : Component {
+    void awake() override { throw std::runtime_error("no table"); }
+    void update() override { throw 7; }  // not a std::exception either
+  };
+  f.engine->registerScreen("A", [](Element& root) { root.addChild("B")->addComponent<Bad>(); });
+  f.engine->registerScreen("Broken", [](Element&) { throw 3; });
+  f.engine->registerTemplate("Half", [](Element& root) {
+    root.addChild("X");
+    throw std::logic_error("half built");
+  });
+  f.engine->openScreen("A");
+  f.driver->frames(1);
+  EXPECT_TRUE(log.contains("Exception in awake of"));
+  EXPECT_TRUE(log.contains("no table"));
+  EXPECT_TRUE(log.contains("Exception in update of"));
+  EXPECT_EQ(f.engine->instantiate("Half"), nullptr);
+  EXPECT_TRUE(log.contains("half built"));
+  f.engine->openScreen("Broken");
+  f.driver->frames(1);
+  EXPECT_EQ(f.engine->currentScreen(), "Broken");
+  EXPECT_TRUE(log.contains("building screen \"Broken\""));
+  EXPECT_GE(f.engine->exceptionCount(), 4);
+}
+
 TEST(Screens, SurvivorLivesThroughTwoScreenChanges) {
   std::vector<std::string> j;  // outlives the engine, whose teardown still logs
   EngineFixture f;
