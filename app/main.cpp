@@ -35,7 +35,7 @@ int listScreens() {
   {
     platform::Log::setQuiet(true);
     platform::Engine::Options eo;
-    eo.packageDir = platform::AppInfo::packageDirFor(platform::AppInfo::programDir());
+    eo.packageDir = platform::AppInfo::packageDirFor(platform::AppInfo::programDir(), VORLA_PROGRAM_NAME);
     eo.dataDir = tmpl;
     platform::Engine engine(eo);
     registerScreens(engine);
@@ -80,11 +80,11 @@ int main(int argc, char** argv) {
   // Declared before the engine so that it outlives every component.
   std::unique_ptr<platform::sdl::SdlBackend> sdl;
   platform::Engine::Options eo;
-  eo.packageDir = platform::AppInfo::packageDirFor(platform::AppInfo::programDir());
-  eo.dataDir = opt.dataDir.empty() ? platform::AppInfo::defaultDataDir() : std::filesystem::path(opt.dataDir);
+  eo.packageDir = platform::AppInfo::packageDirFor(platform::AppInfo::programDir(), VORLA_PROGRAM_NAME);
+  eo.dataDir = opt.dataDir.empty() ? platform::AppInfo::defaultDataDir(VORLA_PROGRAM_NAME) : std::filesystem::path(opt.dataDir);
   eo.seed = opt.seed;
   // Information lines (answers included) go to the data folder, not the terminal.
-  if (!platform::Log::openFile(eo.dataDir / "vorla-trivia.log"))
+  if (!platform::Log::openFile(eo.dataDir / (std::string(VORLA_PROGRAM_NAME) + ".log")))
     std::fprintf(stderr, "vorla-trivia: cannot write the log in %s\n", eo.dataDir.c_str());
   platform::Engine engine(eo);
   for (auto& [key, value] : opt.config) engine.app().setValue(key, value);
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
 
   if (window || pictures) {
     platform::sdl::SdlBackend::Options so;
-    so.title = engine.app().productName().empty() ? "Vorla Trivia" : engine.app().productName();
+    so.title = engine.app().productName().empty() ? VORLA_PROGRAM_NAME : engine.app().productName();
     so.hidden = !window;
     so.sound = window;
     so.openUrls = window;

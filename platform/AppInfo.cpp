@@ -57,19 +57,18 @@ fs::path AppInfo::programDir() {
   return exe.parent_path();
 }
 
-fs::path AppInfo::packageDirFor(const fs::path& programDir) {
+fs::path AppInfo::packageDirFor(const fs::path& programDir, const std::string& name) {
   std::error_code ec;
   if (fs::is_directory(programDir / "assets", ec)) return programDir;
-  fs::path installed = programDir.parent_path() / "share" / "vorla-trivia";
+  fs::path installed = programDir.parent_path() / "share" / name;
   if (fs::is_directory(installed / "assets", ec)) return installed;
   return programDir;
 }
 
-fs::path AppInfo::defaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "vorla-trivia";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return fs::path(home) / ".local" / "share" / "vorla-trivia";
-  return fs::current_path() / "vorla-trivia-data";
+fs::path AppInfo::defaultDataDir(const std::string& name) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / name;
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / name;
+  return fs::current_path() / (name + "-data");
 }
 
 }  // namespace platform

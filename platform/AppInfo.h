@@ -37,12 +37,12 @@ class AppInfo {
 
   // Folder of the running program (from /proc/self/exe).
   static std::filesystem::path programDir();
-  // The package folder of a program in `programDir`: that folder when assets/
-  // sits beside the program (a build folder), else PREFIX/share/vorla-trivia
-  // for a program installed in PREFIX/bin.
-  static std::filesystem::path packageDirFor(const std::filesystem::path& programDir);
-  // $XDG_DATA_HOME/vorla-trivia, or ~/.local/share/vorla-trivia.
-  static std::filesystem::path defaultDataDir();
+  // The package folder of the program `name` in `programDir`: that folder
+  // when assets/ sits beside the program (a build folder), else
+  // PREFIX/share/NAME for a program installed in PREFIX/bin.
+  static std::filesystem::path packageDirFor(const std::filesystem::path& programDir, const std::string& name);
+  // $XDG_DATA_HOME/NAME, or ~/.local/share/NAME.
+  static std::filesystem::path defaultDataDir(const std::string& name);
 
  private:
   std::filesystem::path packageDir_;

@@ -184,9 +184,10 @@ void WebClient::start(const std::shared_ptr<WebTransfer>& tp) {
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limits.maxBodyBytes));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-  std::string agent = "VorlaTrivia";
-  if (Engine::exists()) agent = Engine::current().app().identifier() + "/" + Engine::current().app().version();
-  curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by libcurl
+  if (Engine::exists()) {
+    std::string agent = Engine::current().app().identifier() + "/" + Engine::current().app().version();
+    curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by libcurl
+  }
   curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
   ++started_;
   // Keep the transfer alive while libcurl runs it, even if its request goes.

@@ -20,7 +20,7 @@ class Audio;
 class SdlBackend : public Backend {
  public:
   struct Options {
-    std::string title = "Vorla Trivia";
+    std::string title;  // the product name, from the build configuration
     int width = 540, height = 960;  // window size in screen points
     bool hidden = false;            // no visible window: pictures only
     bool sound = true;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "messages/IphoneId.h"
+#include "shell/IphoneId.h"
 #include "shell/AppParams.h"
 #include "shell/Util.h"
 #include "tests/support/TestEnv.h"

@@ -1,11 +1,11 @@
 // Util's links to the world outside the game: share sheet, problem-report
 // mail, store pages.
 #include "language/Idioma.h"
-#include "messages/IphoneId.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "shell/AppParams.h"
+#include "shell/IphoneId.h"
 #include "shell/Platform.h"
 #include "shell/Util.h"
 
