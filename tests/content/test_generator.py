@@ -34,12 +34,14 @@ def city(cid, country_code, name, population=500_000, capital=False, also_in=())
 class World:
     """A Facts stand-in built from lists, with the real calendar, units and elements."""
 
-    def __init__(self, countries, cities=(), currencies=None, languages=None, overrides=None):
+    def __init__(self, countries, cities=(), currencies=None, languages=None, overrides=None, curated=None):
         real = generate.Facts(os.path.join(ROOT, "content", "facts"))
         self.countries = countries
         self.cities = list(cities)
+        # Every made-up city is on the curated list unless the test says otherwise.
+        self.curated = curated if curated is not None else {c["id"]: (2, {}) for c in self.cities}
         codes = {cur for c in countries for cur in c["currencies"]}
-        self.currencies = currencies or {k: {l: "money " + k for l in LANGS} for k in codes}
+        self.currencies = currencies or {k: {l: "coin" + k.lower() for l in LANGS} for k in codes}
         langs = {x for c in countries for x in c["official"] + c["spoken"]}
         self.languages = languages or {k: {l: "tongue " + k for l in LANGS} for k in langs}
         self.calendar, self.units, self.elements = real.calendar, real.units, real.elements
@@ -138,15 +140,15 @@ class SecondRightAnswers(unittest.TestCase):
         w = World(cs)
         qs = list(themes.currencies(english(w)))
         self.assertFalse([q for q in qs if "LandCC" in q.text])  # two currencies: which one?
-        self.assertFalse([q for q in qs if "money EUR" in q.text])  # "which country uses the euro?"
-        self.assertTrue([q for q in qs if "LandAA" in q.text and q.answer == "Money EUR"])
+        self.assertFalse([q for q in qs if "coineur" in q.text])  # "which country uses the euro?"
+        self.assertTrue([q for q in qs if "LandAA" in q.text and q.answer == "Coineur"])
 
     def test_the_two_cfa_francs_are_never_offered_for_each_other(self):
         cs = eight_countries(AA={"currencies": ["XOF"]}, BB={"currencies": ["XAF"]})
         w = World(cs)
         for q in themes.currencies(english(w)):
             if "LandAA" in q.text:
-                self.assertNotIn("Money XAF", q.wrong)
+                self.assertNotIn("Coinxaf", q.wrong)
 
     def test_languages_spoken_in_the_country_are_not_wrong_answers(self):
         cs = eight_countries(AA={"official": ["lx"], "spoken": ["lx", "lbb"]})
@@ -189,6 +191,129 @@ class Banks(unittest.TestCase):
             self.assertTrue(any(why in p for p in rules.row_problems("en", row, True)), (row, why))
         self.assertTrue(rules.row_problems("ru", ("t", 1, "Q", "Paris", ["Рим", "Осло", "Мадрид"]), True))
         self.assertEqual(rules.row_problems("ru", ("t", 1, "Q", ".ru", [".by", ".ua", ".kz"]), True), [])
+
+    def test_give_away_and_namesake_rules(self):
+        cases = [
+            (rules.shares_stem, ("Japan", "Japanese"), True), (rules.shares_stem, ("Kuwait", "Kuwait City"), True),
+            (rules.shares_stem, ("Tunisie", "Tunis"), True), (rules.shares_stem, ("Koweit", "Cidade do Kuwait"), True),
+            (rules.shares_stem, ("France", "Paris"), False),
+            (rules.shares_stem, ("Saint Lucia", "Saint Kitts"), False),
+            (rules.part_or_namesake, ("Santo Domingo", "Santo Domingo Este"), True),
+            (rules.part_or_namesake, ("Lyon", "Lyon"), False), (rules.part_or_namesake, ("Niger", "Nigeria"), False),
+        ]
+        for f, args, expected in cases:
+            self.assertEqual(f(*args), expected, (f.__name__, args))
+        self.assertTrue(rules.gives_away("Which country is in Africa, like Kenya?", "South Africa", ["Peru", "Chad", "Laos"]))
+        self.assertFalse(rules.gives_away("Which currency is used in Japan?", "Dollar", ["Dollar x", "Yen", "Won"]))
+        # The shared word "países" of the question is not the answer's word.
+        self.assertFalse(rules.gives_away("¿Cuál de estos países limita con Bélgica?", "Países Bajos",
+                                          ["Suiza", "Italia", "Austria"]))
+        spelt = [("en", "How many meters are there in 2 km?"), ("en", "Which language is official in Bangladesh? Bangla"),
+                 ("pt", "Em que país fica Moscou?"), ("pt", "Quantos quilômetros há em 2 m?")]
+        for lang, text in spelt:
+            self.assertTrue(any("spelling" in p for p in rules.row_problems(lang, ("t", 1, text, "x", ["a", "b", "c"]), True)),
+                            text)
+        self.assertEqual(rules.row_problems("en", ("t", 1, "How many metres are there in Bangladesh?", "x", ["a", "b", "c"]),
+                                            True), [])
+
+    def test_currency_units_lose_the_country_adjective(self):
+        cases = [("en", "Japanese yen", "yen"), ("en", "West African CFA franc", "franc"), ("es", "yen japonés", "yen"),
+                 ("fr", "franc CFA (BCEAO)", "franc"), ("de", "Japanischer Yen", "Yen"), ("de", "US-Dollar", "Dollar"),
+                 ("de", "Konvertible Mark Bosnien und Herzegowina", "Mark"), ("ru", "доллар США", "доллар"),
+                 ("ru", "японская иена", "иена"), ("hu", "CFA frank BCEAO", "frank"), ("hu", "USA-dollár", "dollár"),
+                 ("nl", "Britse pond", "pond"), ("it", "sterlina britannica", "sterlina"), ("pt", "iene japonês", "iene")]
+        for lang, name, unit in cases:
+            self.assertEqual(themes.currency_unit(lang, name), unit, (lang, name))
+
+
+class ProjectFacts(unittest.TestCase):
+    """The rules a player notices, on the project's own facts in every language."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.facts = generate.Facts(os.path.join(ROOT, "content", "facts"))
+        cls.langs = {}
+        for l in LANGS:
+            with open(os.path.join(ROOT, "content", "templates", l + ".json"), encoding="utf-8") as f:
+                cls.langs[l] = generate.Language(l, cls.facts, json.load(f))
+
+    @staticmethod
+    def country_in(L, text):
+        return max((L.country(c) for c in L.country_names if L.country(c) in text or L.country_art(c) in text), key=len)
+
+    def each(self, theme):
+        for l, L in self.langs.items():
+            for q in theme(L):
+                yield l, L, q
+
+    def test_only_land_borders(self):
+        self.assertNotIn("LK", self.facts.country_by_code["IN"]["borders"])
+        self.assertNotIn("IN", self.facts.country_by_code["LK"]["borders"])
+        for c in self.facts.countries:
+            for b in c["borders"]:
+                self.assertIn(c["code"], self.facts.country_by_code[b]["borders"], (c["code"], b))
+
+    def test_cities_come_from_the_curated_list_by_their_current_names(self):
+        for l, L in self.langs.items():
+            self.assertEqual(generate.city_problems(L), [], l)
+            self.assertTrue(set(L.city_names) <= set(self.facts.curated), l)
+            names = set(L.city_names.values())
+            self.assertIn("Gqeberha", names if l != "ru" else {"Gqeberha"})
+            self.assertFalse({"Port Elizabeth", "Puerto Elizabeth", "Porto Elizabeth", "Dnipropetrovs'k",
+                              "Dnjepropetrovsk", "Borough of Queens", "Kowloon", "Soweto", "Quezon City"} & names, l)
+
+    def test_no_capital_gives_itself_away_and_no_option_is_part_of_it(self):
+        for l, L, q in self.each(themes.capitals):
+            if q.theme != "capitals":
+                continue
+            country = self.country_in(L, q.text)
+            self.assertFalse(rules.shares_stem(country, q.answer), (l, q.text, q.answer))
+            for w in q.wrong:
+                self.assertFalse(rules.part_or_namesake(q.answer, w), (l, q.answer, w))
+        english = [q.answer for q in themes.capitals(self.langs["en"]) if q.theme == "capitals"]
+        for city_state in ("Singapore", "Kuwait City", "Mexico City", "Luxembourg", "Monaco", "San Marino"):
+            self.assertNotIn(city_state, english)
+
+    def test_currencies_and_languages_are_not_named_after_the_country_asked(self):
+        for theme in (themes.currencies, themes.languages):
+            for l, L, q in self.each(theme):
+                country = self.country_in(L, q.text)
+                self.assertFalse(rules.shares_stem(country, q.answer), (l, q.text, q.answer))
+        answers = {q.answer for q in themes.currencies(self.langs["en"])}
+        self.assertIn("Yen", answers)
+        self.assertFalse([a for a in answers if " " in a], answers)
+
+    def test_easy_domains_do_not_spell_the_country(self):
+        for l, L, q in self.each(themes.domains):
+            if q.difficulty <= 2 and q.answer.startswith("."):
+                country = self.country_in(L, q.text)
+                self.assertFalse(themes.domain_spells_country(country, q.answer), (l, q.text, q.answer))
+
+    def test_easy_comparisons_have_wide_margins(self):
+        L = self.langs["en"]
+        value = {L.country(c): self.facts.country_by_code[c]["population"] for c in L.country_names}
+        for q in themes.population(L):
+            ref = max((n for n in value if n in q.text), key=len)
+            ratio = value[q.answer] / value[ref]
+            self.assertTrue(ratio >= 1.25 or ratio <= 0.8, q.text)
+            if q.difficulty == 1:
+                self.assertTrue(ratio >= 2 or ratio <= 0.5, (q.text, q.answer))
+            self.assertIn("2024", q.text)
+
+    def test_day_counts_no_reading_makes_a_wrong_option_right(self):
+        for l, L, q in self.each(themes.calendar):
+            if q.answer.isdigit() and int(q.answer) > 31:
+                n = int(q.answer)
+                self.assertFalse({str(n - 1), str(n + 1)} & set(q.wrong), (l, q.text))
+
+    def test_the_banks_read_as_their_language(self):
+        s = self.langs["fr"].t["sentences"]
+        self.assertTrue(all("en quel mois" in v for v in s["month_plus"]))
+        for l in LANGS:
+            standard, _ = generate.build(l, self.facts, self.langs[l].t)
+            self.assertFalse([p for p in rules.check_bank(l, standard, True) if "away" in p or "spelling" in p], l)
+            raw = [r for r in standard if "{" in r[2] or "}" in r[2]]
+            self.assertFalse(raw, l)
 
 
 def written_question(i, d=1, answer=None, **changes):

@@ -24,9 +24,6 @@ import themes  # noqa: E402
 import written  # noqa: E402
 
 LANGS = ["es", "en", "fr", "pt", "it", "de", "hu", "ru", "nl"]
-# Countries whose place names are not written in a Latin alphabet at home.
-NON_LATIN_COUNTRIES = {"RU", "UA", "BY", "BG", "RS", "MK", "GR", "CY", "ME", "BA", "EG", "LY", "TN", "DZ", "MA",
-                       "SD", "ET", "ER", "MR", "SO", "DJ", "EH", "IL", "PS"}
 
 
 def load_json(path):
@@ -51,6 +48,22 @@ def load_elements(facts):
     ]
 
 
+def load_curated_cities(path):
+    """id -> (fame 1-3, {lang: name}) of the cities the questions may name."""
+    out = {}
+    if not os.path.exists(path):
+        return out
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            cells = line.split("\t")
+            names = dict(cell.split("=", 1) for cell in cells[4:])
+            out[int(cells[0])] = (int(cells[1]), names)
+    return out
+
+
 class Facts:
     def __init__(self, folder):
         self.countries = load_json(os.path.join(folder, "countries.json"))
@@ -61,6 +74,7 @@ class Facts:
         self.units = load_json(os.path.join(folder, "units.json"))
         self.overrides = load_json(os.path.join(folder, "overrides.json"))
         self.elements = load_elements(folder)
+        self.curated = load_curated_cities(os.path.join(folder, "cities-curated.tsv"))
         self.city_by_id = {c["id"]: c for c in self.cities}
         self.country_by_code = {c["code"]: c for c in self.countries}
         for code, currencies in self.overrides.get("currencies", {}).items():
@@ -70,6 +84,11 @@ class Facts:
         for code, spoken in self.overrides.get("alsoSpoken", {}).items():
             c = self.country_by_code[code]
             c["spoken"] = sorted(set(c["spoken"]) | set(spoken))
+        # Land borders only: the tables list a few sea neighbours on one side
+        # (Sri Lanka "borders" India), so a border counts when both sides list it.
+        for c in self.countries:
+            c["borders"] = [b for b in c["borders"]
+                            if c["code"] in self.country_by_code.get(b, {}).get("borders", [])]
         # A name with years in it is a currency that is no longer used.
         self.currencies = {k: v for k, v in self.currencies.items() if not any(ch.isdigit() for ch in v.get("en", ""))}
         self._rank_countries()
@@ -123,29 +142,44 @@ class Language:
                     name = over["capitalNames"].get("en", {}).get(c["code"]) or names.get("en")
             if name:
                 self.capital_names[c["code"]] = name
+        # Only the curated cities are named: their own corrections first, then
+        # the table's name, then the English one where the alphabet allows.
         self.city_names = {}
+        self.city_fame = {}
         for city in facts.cities:
-            name = city["names"].get(lang) or self._native_name(city)
+            if city["id"] not in facts.curated:
+                continue
+            fame, fixed = facts.curated[city["id"]]
+            name = fixed.get(lang) or city["names"].get(lang)
+            if not name and lang != "ru":
+                name = fixed.get("en") or city["names"].get("en")
             name = over.get("cityNames", {}).get(lang, {}).get(city["names"].get("en"), name)
             name = strip_parenthesis(name) if name else name
             if name and not (lang == "ru" and not rules.has_cyrillic(name)):
                 self.city_names[city["id"]] = name
+                self.city_fame[city["id"]] = fame
 
-    def _native_name(self, city):
-        """Where the language keeps the local spelling of foreign cities, a city
-        named in a Latin alphabet at home that English, German and Dutch all
-        write alike keeps that name here too."""
-        if not self.t.get("native_city_names"):
-            return None
-        country = self.facts.country_by_code.get(city["country"])
-        if not country or country["code"] in NON_LATIN_COUNTRIES:
-            return None
-        if country["continent"] not in ("europe", "north_america", "south_america", "africa", "oceania"):
-            return None
-        names = city["names"]
-        en = names.get("en")
-        if en and names.get("de") == en and names.get("nl") == en:
-            return en
+    def twins(self, city):
+        """Cities of other countries that any language names as this one is named here."""
+        if not hasattr(self, "_by_name"):
+            self._by_name = {}
+            for c in self.facts.cities:
+                for n in set(c["names"].values()) | {self.city_names.get(c["id"], "")}:
+                    if n:
+                        self._by_name.setdefault(normalise(n), []).append(c)
+        name = self.city_names.get(city["id"])
+        return [c for c in self._by_name.get(normalise(name), []) if c["country"] != city["country"]] if name else []
+
+    def better_known_twin(self, city):
+        """A namesake a player would think of first: a curated city at least as
+        famous, or a bigger one where this city is only for keen quiz players."""
+        mine = self.city_fame.get(city["id"], 3)
+        for c in self.twins(city):
+            fame = self.city_fame.get(c["id"])
+            if (fame is not None and fame <= mine) or (fame is None and mine >= 3 and c["population"] > city["population"]):
+                return c
+            if c["capital"]:
+                return c
         return None
 
     def country(self, code):
@@ -183,10 +217,48 @@ def normalise(s):
     return rules.normalise(s)
 
 
+def city_problems(L):
+    """The curated cities as this language names them: every one named, no
+    malformed or database name, none shared with a bigger city of another country."""
+    out = []
+    for cid in L.facts.curated:
+        city = L.facts.city_by_id.get(cid)
+        if not city:
+            out.append(f"curated city {cid} is not in the table")
+            continue
+        name = L.city_names.get(cid)
+        if not name:
+            out.append(f"curated city {cid} ({city['names'].get('en')}) has no name")
+            continue
+        if rules.MALFORMED_PLACE.search(name):
+            out.append(f"curated city {cid} has a malformed name: {name}")
+        twin = L.better_known_twin(city)
+        if twin:
+            out.append(f"curated city {name} shares its name with a better-known city of {twin['country']}")
+    return out
+
+
+def respell(templates):
+    """The language's one spelling (British English...) over the sources' own."""
+    rules_ = [(re.compile(a), b) for a, b in templates.get("spelling", [])]
+    if not rules_:
+        return lambda s: s
+
+    def fix(s):
+        for pattern, repl in rules_:
+            s = pattern.sub(repl, s)
+        return s
+    return fix
+
+
 def build(lang, facts, templates, written_themes=()):
     L = Language(lang, facts, templates)
+    spell = respell(templates)
     standard, single = [], []
     for q in themes.all_questions(L):
+        q.text, q.answer, q.wrong = spell(q.text), spell(q.answer), [spell(w) for w in q.wrong]
+        if q.single_text:
+            q.single_text = spell(q.single_text)
         theme = templates["themes"][q.theme]
         row = (theme, q.difficulty, q.text, q.answer, list(q.wrong))
         if q.standard:
@@ -262,6 +334,7 @@ def main():
     for lang in args.lang or LANGS:
         standard, single = build(lang, facts, templates[lang], written_themes)
         problems = rules.check_bank(lang, standard, standard=True) + rules.check_bank(lang, single, standard=False)
+        problems += city_problems(Language(lang, facts, templates[lang]))
         for p in problems:
             print(f"{lang}: {p}", file=sys.stderr)
         failed = failed or bool(problems)

@@ -77,6 +77,13 @@ def row_problems(lang, row, standard):
             out.append("wrong answers not distinct")
     elif wrong:
         out.append("wrong answers in a single-answer bank")
+    if standard and gives_away(text, answer, wrong):
+        out.append("the question gives the answer away")
+    spelling = FOREIGN_SPELLINGS.get(lang)
+    if spelling:
+        bad = [m for f in fields[1:] for m in spelling.findall(f)]
+        if bad:
+            out.append("spelling of another variety: " + ", ".join(sorted(set(bad))))
     if lang == "ru":
         for a in [answer] + list(wrong):
             if not russian_ok(a):
@@ -130,3 +137,75 @@ def standard_shape(rows):
             if n < MIN_ANSWERS_PER_DIFFICULTY:
                 problems.append(f"theme {theme}: {n} different answers at difficulty {d}")
     return problems
+
+
+# --- give-aways and namesakes ------------------------------------------------
+
+_WORD = re.compile(r"[^\W\d_]+")
+# Words many place names share; a shared one says nothing about the answer.
+_COMMON = {"saint", "sankt", "santo", "santa", "city", "port", "porto", "puerto", "south", "north", "east", "west",
+           "republic", "republica", "republique", "repubblica", "republik", "republiek", "united", "islands",
+           "pays", "paises", "paesi", "land", "lander", "landen", "orszag", "страна", "new", "nouvelle", "nueva",
+           "nova", "nuova", "neu", "nieuw"}
+
+
+def _stems(s):
+    """Word starts, and the first three consonants (Koweit and Kuwait)."""
+    out = set()
+    for w in _WORD.findall(normalise(s)):
+        if len(w) >= 4 and w not in _COMMON:
+            out.add(w[:4])
+            skeleton = re.sub(r"[aeiouyаеёиоуыэюяьъй]", "", w)[:3]
+            if len(skeleton) == 3:
+                out.add("#" + skeleton)
+    return out
+
+
+@functools.lru_cache(maxsize=None)
+def shares_stem(a, b):
+    """Whether a and b share the start of a word: Japan and Japanese, Kuwait
+    and Kuwait City, Tunisia and Tunis."""
+    return bool(_stems(a) & _stems(b))
+
+
+def _words(s):
+    return " " + " ".join(re.findall(r"\w+", normalise(s))) + " "
+
+
+def part_or_namesake(a, b):
+    """One name holds the other whole: Santo Domingo and Santo Domingo Este."""
+    x, y = _words(a), _words(b)
+    return x != y and (x in y or y in x) and x.strip() != "" and y.strip() != ""
+
+
+def answer_word(answer):
+    """The word that carries the answer: its longest (first of equals)."""
+    words = [w for w in re.findall(r"\w+", normalise(answer)) if w not in _COMMON]
+    return max(words, key=len) if words else ""
+
+
+def gives_away(text, answer, wrong):
+    """The answer's main word stands in the question and in none of the options."""
+    word = answer_word(answer)
+    if len(word) < 4 or word.isdigit():
+        return False
+    if word not in _words(text).split():
+        return False
+    return not any(word in _words(w).split() for w in wrong)
+
+
+# What a gazetteer calls a place but a player would not: boroughs, districts,
+# counties, stations, names with codes or odd apostrophes.
+MALFORMED_PLACE = re.compile(r"megye|kerület|\bDistri|Kreis\b|Borough|Township|Municipal|Province|Provinz|"
+                             r"\bStation\b|Bahnhof|Gemeinde|^City of|’|\d|[(),;]")
+
+
+# English is British throughout, Portuguese is European: the forms of the
+# other variety that the sources bring in.
+FOREIGN_SPELLINGS = {
+    "en": re.compile(r"\b(\w*meters?|\w*liters?|center|centers|color|colors|favorite|honor|neighbor\w*|"
+                     r"kilometer\w*|Bangla)\b"),
+    "pt": re.compile(r"\b(Irã|Moscou|Bagdá|Quênia|Polônia|Romênia|Armênia|Eslovênia|Estônia|Letônia|Mônaco|"
+                     r"Cingapura|Vietnã|Iêmen|Teerã|Colônia|Jacarta|Camarões do|Zimbábue|Holanda|"
+                     r"\w*ômetro\w*|\w*ônia|\w*ênia|Bahrein|Tadjiquistão|Quirguistão do)\b"),
+}

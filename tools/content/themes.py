@@ -113,27 +113,29 @@ def capitals(L):
     never = set(over["neverOfferedAsCapital"])
     codes = [c for c in sovereign(L) if c in L.capital_names]
     cap_names = {L.capital_names[c] for c in codes}
+    # The best-known other city of each country makes the best trap.
+    traps = {}
+    for city in sorted(L.facts.cities, key=lambda c: (L.city_fame.get(c["id"], 9), -c["population"])):
+        if city["id"] in L.city_names and not city["capital"] and city["country"] not in traps:
+            name = L.city_names[city["id"]]
+            if city["names"].get("en") not in never and name not in cap_names:
+                traps[city["country"]] = name
     for code in codes:
         rng = seeded(L, "capital", code)
         answer = L.capital_names[code]
-        # The biggest other city of the country makes the best trap.
-        trap = []
-        for city in L.facts.cities:
-            if city["country"] == code and not city["capital"] and city["id"] in L.city_names:
-                if city["names"].get("en") not in never and L.city_names[city["id"]] not in cap_names:
-                    trap.append(L.city_names[city["id"]])
-                    break
+        country = L.country(code)
+        # A city-state or a capital named after its country asks nothing.
+        if rules.shares_stem(country, answer):
+            continue
+        trap = [traps[code]] if code in traps and not rules.part_or_namesake(answer, traps[code]) else []
         others = [L.capital_names[c] for c in similar(L, code, codes)]
         wrong = pick_wrong(rng, answer, trap + others)
-        country = L.country(code)
-        trivial = rules.normalise(country)[:4] in rules.normalise(answer)
-        yield Question("capitals", L.difficulty(code, CAPITAL_CUTS),
+        d = L.difficulty(code, CAPITAL_CUTS)
+        yield Question("capitals", d,
                        L.text("capital_of", rng, country=country, country_art=L.country_art(code)),
-                       answer, wrong, single=not trivial)
-        if trivial:
-            continue
+                       answer, wrong, single=True)
         wrong = pick_wrong(rng, country, [L.country(c) for c in similar(L, code, codes)])
-        yield Question("countries", L.difficulty(code, CAPITAL_CUTS),
+        yield Question("countries", d,
                        L.text("country_of_capital", rng, capital=answer), country, wrong, single=True)
 
 
@@ -200,23 +202,42 @@ def neighbours(L):
 
 
 CFA = {"XOF", "XAF"}
+# Where the unit stands in a currency's name: "yen japonés", "Japanese yen",
+# "Japanischer Yen", "японская иена", "доллар США".
+UNIT_FIRST = {"es", "fr", "pt", "it"}
+_LEADING_ADJECTIVE = {"de": ("er", "e", "es", "en"), "ru": ("ий", "ый", "ой", "ая", "яя", "ое", "ее")}
+
+
+def currency_unit(lang, name):
+    """The currency's unit without the adjective of its country: every option
+    "<adjective> <unit>" would give the answer away by the country's adjective."""
+    name = re.sub(r"\s*\(.*\)", "", name)
+    words = [w for w in name.split() if not (w.isupper() and len(w) > 1)] or name.split()
+    if lang in _LEADING_ADJECTIVE:
+        while len(words) > 1 and words[0].endswith(_LEADING_ADJECTIVE[lang]):
+            words = words[1:]
+        word = words[0]
+    else:
+        word = words[0] if lang in UNIT_FIRST else words[-1]
+    return word.split("-")[-1]
 
 
 def currencies(L):
-    names = {k: v[L.lang] for k, v in L.facts.currencies.items() if L.lang in v}
+    full = {k: v[L.lang] for k, v in L.facts.currencies.items() if L.lang in v}
+    names = {k: currency_unit(L.lang, v) for k, v in full.items()}
     codes = [c for c in sovereign(L) if len(L.facts.country_by_code[c]["currencies"]) == 1
              and L.facts.country_by_code[c]["currencies"][0] in names]
     cur_of = {c: L.facts.country_by_code[c]["currencies"][0] for c in codes}
     for code in codes:
         rng = seeded(L, "currency", code)
         mine = cur_of[code]
-        avoid = {names[x] for x in CFA if x in names} if mine in CFA else set()
-        avoid.add(names[mine])
+        if rules.shares_stem(L.country(code), names[mine]):
+            continue  # the afghani of Afghanistan, the boliviano of Bolivia
         pool = []
         for c in similar(L, code, codes):
-            if cur_of[c] != mine:
+            if cur_of[c] != mine and cur_of[c] not in CFA:
                 pool.append(names[cur_of[c]])
-        wrong = pick_wrong(rng, names[mine], pool, exclude=avoid - {names[mine]})
+        wrong = pick_wrong(rng, names[mine], pool)
         d = L.difficulty(code, [52, 85, 120, 155])
         yield Question("currencies", d, L.text("currency_of", rng, country=L.country(code), country_art=L.country_art(code)),
                        cap(names[mine]), [cap(w) for w in wrong] if wrong else None, single=True)
@@ -246,7 +267,11 @@ def languages(L):
         if not official[code] or code in skip:
             continue
         rng = seeded(L, "language", code)
-        answer_code = official[code][0] if len(official[code]) == 1 else rng.choice(official[code])
+        # Japanese in Japan reads off the question: another official language or none.
+        fair = [x for x in official[code] if not rules.shares_stem(L.country(code), names[x])]
+        if not fair:
+            continue
+        answer_code = fair[0] if len(fair) == 1 else rng.choice(fair)
         # Languages of the neighbourhood first, then the world's great languages.
         pool = []
         sim = similar(L, code, codes)
@@ -265,9 +290,11 @@ def languages(L):
                        single_text=L.text("language_single", rng, **slots) if only else None)
 
 
-def country_codes(L, theme, field, cuts, of_kind, country_kind, slot):
+def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=None):
     """A code every country has (internet domain, dialling code) both ways;
-    codes shared by several countries or territories are left out."""
+    codes shared by several countries or territories are left out. A code that
+    spells the country's first letters is not asked below difficulty 3, and
+    comes with codes of the same first letter."""
     count = {}
     for c in L.facts.countries:
         if c[field]:
@@ -279,14 +306,25 @@ def country_codes(L, theme, field, cuts, of_kind, country_kind, slot):
         rng = seeded(L, theme, code)
         sim = similar(L, code, codes)
         d = L.difficulty(code, cuts)
+        options = [value[c] for c in sim]
+        if guessable and guessable(L.country(code), value[code]):
+            d = max(d, 3)
+            options = [v for v in options if v[:2] == value[code][:2]] + options
         yield Question(theme, d, L.text(of_kind, rng, country=L.country(code), country_art=L.country_art(code)),
-                       value[code], pick_wrong(rng, value[code], [value[c] for c in sim]), single=True)
+                       value[code], pick_wrong(rng, value[code], options), single=True)
         yield Question(theme, min(5, d + 1), L.text(country_kind, rng, **{slot: value[code]}),
                        L.country(code), pick_wrong(rng, L.country(code), [L.country(c) for c in sim]), single=True)
 
 
+def domain_spells_country(country, tld):
+    """.fr for France: the domain is the first two letters of the name."""
+    letters = re.sub(r"[^a-z]", "", rules.normalise(country))
+    return letters[:2] == tld.lstrip(".")[:2]
+
+
 def domains(L):
-    yield from country_codes(L, "domains", "tld", [52, 90, 125, 160], "domain_of", "country_of_domain", "tld")
+    yield from country_codes(L, "domains", "tld", [52, 90, 125, 160], "domain_of", "country_of_domain", "tld",
+                             guessable=domain_spells_country)
 
 
 def calling_codes(L):
@@ -296,26 +334,43 @@ def calling_codes(L):
 def comparisons(L, theme, measure, more_kind, less_kind):
     """"Which of these has more X than Y?": the answer beats Y by a quarter at
     least and every wrong answer falls short of Y by a fifth at least, so old
-    or rounded figures cannot turn a wrong answer right."""
+    or rounded figures cannot turn a wrong answer right. At difficulty 1 the
+    margins are wide (twice and half); close figures make a question harder,
+    and so does an answer or option less known than the country asked about."""
     codes = [c for c in sovereign(L) if L.facts.country_by_code[c][measure]]
     value = {c: L.facts.country_by_code[c][measure] for c in codes}
+    cont_of = {c: L.facts.country_by_code[c]["continent"] for c in codes}
+    cuts = [55, 95, 135, 170]
     for code in codes:
         v = value[code]
         rng = seeded(L, theme, code)
         sim = similar(L, code, codes)
+        cont = cont_of[code]
         # Nearest in size first (same continent before the rest): the closer
         # the figures, the better the question.
-        cont = L.facts.country_by_code[code]["continent"]
-        near = lambda c: (L.facts.country_by_code[c]["continent"] != cont, abs(math.log(value[c] / v)), c)
-        bigger = sorted((c for c in sim if value[c] >= 1.25 * v), key=near)
-        smaller = sorted((c for c in sim if value[c] <= 0.8 * v), key=near)
-        d = L.difficulty(code, [55, 95, 135, 170])
+        dist = {c: (cont_of[c] != cont, abs(math.log(value[c] / v)), c) for c in sim}
+        d = L.difficulty(code, cuts)
+        wide = d == 1
+        up, down = (2.0, 0.5) if wide else (1.25, 0.8)
+        bigger = sorted((c for c in sim if value[c] >= up * v), key=dist.__getitem__)
+        smaller = sorted((c for c in sim if value[c] <= down * v), key=dist.__getitem__)
+        if wide:
+            # Well-known options only at the easiest level.
+            bigger = [c for c in bigger if L.difficulty(c, cuts) <= 2]
+            smaller = [c for c in smaller if L.difficulty(c, cuts) <= 2]
         for kind, right, wrongs in ((more_kind, bigger, smaller), (less_kind, smaller, bigger)):
             if not right or len(wrongs) < 3:
                 continue
             answer = L.country(right[0])
             wrong = pick_wrong(rng, answer, [L.country(c) for c in wrongs])
-            yield Question(theme, d, L.text(kind, rng, country=L.country(code), country_art=L.country_art(code)),
+            if not wrong:
+                continue
+            # How close the figures are, and how known the answer is.
+            q_d = max(d, min(5, L.difficulty(right[0], cuts)))
+            if not wide and abs(math.log(value[right[0]] / v)) < math.log(1.5):
+                q_d = min(5, q_d + 1)
+            yield Question(theme, q_d, L.text(kind, rng, country=L.country(code), country_art=L.country_art(code),
+                                             year=L.facts.overrides.get("populationYear", "")),
                            answer, wrong)
 
 
@@ -327,40 +382,27 @@ def area(L):
     yield from comparisons(L, "area", "area", "larger_area", "smaller_area")
 
 
-# Boroughs, districts and islands that the catalogues count as places.
-NOT_A_CITY = re.compile(r"Township|Government|District|Island|Sector|Borough|Municipality|^City of |Gustavo Adolfo Madero")
-
-
 def cities(L):
+    """"In which country is X?" for the curated cities (L.city_names holds only
+    those); a name that another country's city shares is asked only for the
+    better known of them."""
     codes = set(sovereign(L))
-    named = [c for c in L.facts.cities if not c["capital"] and c["id"] in L.city_names and c["country"] in codes
-             and not NOT_A_CITY.search(c["names"].get("en", ""))]
-    # The biggest city of each country first, then the second ones, and so on,
-    # so that every difficulty spans many countries.
-    nth = {}
-    order = {}
-    for c in named:
-        order[c["id"]] = nth.get(c["country"], 0)
-        nth[c["country"]] = order[c["id"]] + 1
-    named.sort(key=lambda c: (order[c["id"]], -c["population"]))
-    same_name = {}
-    for c in L.facts.cities:
-        if c["id"] in L.city_names:
-            same_name.setdefault(rules.normalise(L.city_names[c["id"]]), set()).add(c["country"])
+    named = [c for c in L.facts.cities if not c["capital"] and c["id"] in L.city_names and c["country"] in codes]
+    named.sort(key=lambda c: (L.city_fame[c["id"]], -c["population"]))
     seen = set()
-    for i, city in enumerate(named):
+    for city in named:
         name = L.city_names[city["id"]]
         key = rules.normalise(name)
-        if key in seen or rules.normalise(name) == rules.normalise(L.country(city["country"])):
+        if key in seen or rules.shares_stem(L.country(city["country"]), name) or L.better_known_twin(city):
             continue
         seen.add(key)
+        twins = L.twins(city)
         rng = seeded(L, "city", city["id"])
-        avoid = set(city["alsoIn"]) | same_name[key]
+        avoid = set(city["alsoIn"]) | {c["country"] for c in twins}
         pool = [L.country(c) for c in similar(L, city["country"], list(codes)) if c not in avoid]
-        # As famous as its country, less so for the third or fifth city of it.
-        d = L.difficulty(city["country"], [40, 70, 100, 135]) + (0 if order[city["id"]] < 2 else 1 if order[city["id"]] < 4 else 2)
-        d = min(5, d)
-        yield Question("cities", d, L.text("country_of_city", rng, city=name), L.country(city["country"]),
+        # How well known the city is, and its country.
+        d = L.city_fame[city["id"]] + (1 if L.fame(city["country"]) >= 40 else 0) + (1 if L.fame(city["country"]) >= 100 else 0)
+        yield Question("cities", min(5, d), L.text("country_of_city", rng, city=name), L.country(city["country"]),
                        pick_wrong(rng, L.country(city["country"]), pool), single=True)
 
 
@@ -642,5 +684,7 @@ def all_questions(L):
             if q.wrong is None:
                 # Not enough distinct wrong answers: keep it only where none are needed.
                 q.wrong, q.standard = [], False
+            if q.standard and rules.gives_away(q.text, q.answer, q.wrong):
+                continue  # South Africa for "which is in Africa?"
             if q.standard or q.single:
                 yield q
