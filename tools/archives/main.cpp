@@ -1,10 +1,16 @@
 // Writes the question archives the game installs: for every base name, the
 // source <sources>/<BASE>.tsv becomes <out>/<BASE>.zip holding <BASE>.rar.
 // The cipher's pass phrase and salt come from the build configuration.
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
 
 #include "questions/QuestionArchive.h"
 #include "questions/QuestionsError.h"
@@ -13,6 +19,28 @@
 namespace fs = std::filesystem;
 
 namespace {
+// Runs job(0..count-1) on the cores there are; rethrows the first failure.
+void forEachInParallel(size_t count, const std::function<void(size_t)>& job) {
+  size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, count);
+  std::atomic<size_t> next{0};
+  std::vector<std::exception_ptr> errors(count);
+  auto run = [&] {
+    for (size_t i; (i = next++) < count;) {
+      try {
+        job(i);
+      } catch (...) {
+        errors[i] = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (size_t w = 1; w < workers; ++w) threads.emplace_back(run);
+  run();
+  for (auto& t : threads) t.join();
+  for (auto& e : errors)
+    if (e) std::rethrow_exception(e);
+}
+
 int usage() {
   std::cerr << "usage: vorla-archives --sources DIR --out DIR --config build.json\n";
   return 2;
@@ -38,13 +66,14 @@ int main(int argc, char** argv) {
                                                  json.value("cipherSalt", std::string()));
     // Check every source before writing anything, so a bad line never leaves
     // a mix of old and new archives.
-    std::vector<std::vector<QuestionArchive::Row>> banks;
-    for (const auto& base : QuestionArchive::baseNames()) banks.push_back(QuestionArchive::read(sources / (base + ".tsv")));
+    // Each bank is its own file: they are read, and then written, side by side.
+    const auto& bases = QuestionArchive::baseNames();
+    std::vector<std::vector<QuestionArchive::Row>> banks(bases.size());
+    forEachInParallel(bases.size(), [&](size_t i) { banks[i] = QuestionArchive::read(sources / (bases[i] + ".tsv")); });
     fs::create_directories(out);
-    for (size_t i = 0; i < banks.size(); ++i) {
-      const auto& base = QuestionArchive::baseNames()[i];
-      QuestionArchive::writeArchive(out / (base + ".zip"), base, banks[i], keys);
-    }
+    forEachInParallel(bases.size(), [&](size_t i) {
+      QuestionArchive::writeArchive(out / (bases[i] + ".zip"), bases[i], banks[i], keys);
+    });
   } catch (const std::exception& e) {
     std::cerr << "vorla-archives: " << e.what() << "\n";
     return 1;

@@ -12,6 +12,7 @@ same input: every random choice is seeded from the language and the fact.
 """
 import argparse
 import json
+import multiprocessing
 import os
 import random
 import re
@@ -315,6 +316,22 @@ def write_tsv(path, rows):
             f.write("\t".join([theme, str(diff), text, answer] + wrong) + "\n")
 
 
+_SHARED = None
+
+
+def _language_job(job):
+    """Builds, checks and writes the banks of one language; returns its problems."""
+    lang, out = job
+    facts, templates, written_themes = _SHARED
+    standard, single = build(lang, facts, templates[lang], written_themes)
+    problems = rules.check_bank(lang, standard, standard=True) + rules.check_bank(lang, single, standard=False)
+    problems += city_problems(Language(lang, facts, templates[lang]))
+    base = lang.upper()
+    write_tsv(os.path.join(out, base + ".tsv"), standard)
+    write_tsv(os.path.join(out, "SOLA_" + base + ".tsv"), single)
+    return [f"{lang}: {p}" for p in problems]
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--facts", required=True)
@@ -331,16 +348,22 @@ def main():
     for p in problems:
         print(f"written: {p}", file=sys.stderr)
     failed = bool(problems)
-    for lang in args.lang or LANGS:
-        standard, single = build(lang, facts, templates[lang], written_themes)
-        problems = rules.check_bank(lang, standard, standard=True) + rules.check_bank(lang, single, standard=False)
-        problems += city_problems(Language(lang, facts, templates[lang]))
-        for p in problems:
-            print(f"{lang}: {p}", file=sys.stderr)
-        failed = failed or bool(problems)
-        base = lang.upper()
-        write_tsv(os.path.join(args.out, base + ".tsv"), standard)
-        write_tsv(os.path.join(args.out, "SOLA_" + base + ".tsv"), single)
+    jobs = [(lang, args.out) for lang in args.lang or LANGS]
+    global _SHARED
+    _SHARED = (facts, templates, written_themes)
+    themes.index(facts)
+    # The languages are independent: one process each on the cores there are
+    # (the facts are shared by fork, and every random choice is seeded per fact).
+    workers = min(len(jobs), len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count() or 1)
+    if workers > 1 and "fork" in multiprocessing.get_all_start_methods():
+        with multiprocessing.get_context("fork").Pool(workers) as pool:
+            results = pool.map(_language_job, jobs, chunksize=1)
+    else:
+        results = [_language_job(job) for job in jobs]
+    for lang_problems in results:
+        for p in lang_problems:
+            print(p, file=sys.stderr)
+        failed = failed or bool(lang_problems)
     return 1 if failed else 0
 
 

@@ -19,11 +19,15 @@ _APOSTROPHES = str.maketrans({"\u2019": "'", "\u2018": "'", "`": "'", "\u02bc": 
 _LATIN_OK_RU = re.compile(r"^([.+]?[A-Za-z]{1,3}|[IVXLCDM]+)$")
 
 
+_COMBINING = re.compile("[\u0300-\u036f\u1ab0-\u1aff\u1dc0-\u1dff\u20d0-\u20ff\ufe20-\ufe2f]")
+
+
 @functools.lru_cache(maxsize=None)
 def normalise(s):
     """Text as a player compares it: no case, no accents, one apostrophe."""
-    s = unicodedata.normalize("NFD", s.translate(_APOSTROPHES).casefold())
-    return "".join(ch for ch in s if not unicodedata.combining(ch)).strip()
+    if s.isascii():
+        return s.replace("`", "'").casefold().strip()
+    return _COMBINING.sub("", unicodedata.normalize("NFD", s.translate(_APOSTROPHES).casefold())).strip()
 
 
 def has_cyrillic(s):
@@ -168,6 +172,7 @@ def shares_stem(a, b):
     return bool(_stems(a) & _stems(b))
 
 
+@functools.lru_cache(maxsize=None)
 def _words(s):
     return " " + " ".join(re.findall(r"\w+", normalise(s))) + " "
 
@@ -178,6 +183,7 @@ def part_or_namesake(a, b):
     return x != y and (x in y or y in x) and x.strip() != "" and y.strip() != ""
 
 
+@functools.lru_cache(maxsize=None)
 def answer_word(answer):
     """The word that carries the answer: its longest (first of equals)."""
     words = [w for w in re.findall(r"\w+", normalise(answer)) if w not in _COMMON]

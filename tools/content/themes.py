@@ -1,5 +1,7 @@
 """The themes: each turns the facts of one language into questions."""
+import bisect
 import datetime
+import itertools
 import math
 import re
 import random
@@ -58,22 +60,49 @@ CONTINENT_NEAR = {
 }
 
 
-def similar(L, code, pool):
-    """Countries of `pool` ordered by how easily they pass for `code`: same
-    subregion, then same continent, then the rest; nearest fame first."""
-    cache = L.__dict__.setdefault("_similar", {})
-    if code not in cache:
-        me = L.facts.country_by_code[code]
-        fame = L.fame(code)
+def nearest(ordered, fame, f, k):
+    """The k entries of `ordered` (sorted by fame) nearest to fame f, nearest first."""
+    i = bisect.bisect_left(ordered, f, key=fame)
+    lo, hi, out = i - 1, i, []
+    while len(out) < k and (lo >= 0 or hi < len(ordered)):
+        if hi >= len(ordered) or (lo >= 0 and f - fame(ordered[lo]) <= fame(ordered[hi]) - f):
+            out.append(ordered[lo])
+            lo -= 1
+        else:
+            out.append(ordered[hi])
+            hi += 1
+    return out
 
-        def key(other):
-            o = L.facts.country_by_code[other]
-            tier = 0 if o["subregion"] == me["subregion"] else 1 if o["continent"] == me["continent"] else 2
-            return (tier, abs(L.fame(other) - fame), other)
 
-        cache[code] = sorted((c["code"] for c in L.facts.countries if c["code"] != code), key=key)
-    wanted = set(pool)
-    return [c for c in cache[code] if c in wanted]
+def similar(L, code, among):
+    """Countries of `among` ordered by how easily they pass for `code`: same
+    subregion, then same continent, then the rest; nearest fame first.
+
+    The order depends on the facts only, so it is made once for all languages;
+    a theme passes the same pool for every country, so each filter is kept too."""
+    facts = L.facts
+    order = facts.__dict__.setdefault("_similar", {})
+    if not order:
+        fame = facts.fame
+        by_sub, by_cont = {}, {}
+        for c in facts.countries:
+            by_sub.setdefault(c["subregion"], []).append(c["code"])
+            by_cont.setdefault(c["continent"], []).append(c["code"])
+        everyone = [c["code"] for c in facts.countries]
+        for c in facts.countries:
+            me, f = c["code"], fame[c["code"]]
+            sub = set(by_sub[c["subregion"]])
+            cont = set(by_cont[c["continent"]]) - sub
+            rest = [o for o in everyone if o not in sub and o not in cont]
+            key = lambda o: (abs(fame[o] - f), o)
+            order[me] = (sorted((o for o in sub if o != me), key=key) + sorted(cont, key=key) + sorted(rest, key=key))
+    if not isinstance(among, frozenset):
+        among = frozenset(among)
+    kept = facts.__dict__.setdefault("_similar_in", {})
+    k = (code, among)
+    if k not in kept:
+        kept[k] = [c for c in order[code] if c in among]
+    return kept[k]
 
 
 def sovereign(L):
@@ -120,6 +149,7 @@ def capitals(L):
             name = L.city_names[city["id"]]
             if city["names"].get("en") not in never and name not in cap_names:
                 traps[city["country"]] = name
+    among = frozenset(codes)
     for code in codes:
         rng = seeded(L, "capital", code)
         answer = L.capital_names[code]
@@ -128,13 +158,13 @@ def capitals(L):
         if rules.shares_stem(country, answer):
             continue
         trap = [traps[code]] if code in traps and not rules.part_or_namesake(answer, traps[code]) else []
-        others = [L.capital_names[c] for c in similar(L, code, codes)]
-        wrong = pick_wrong(rng, answer, trap + others)
+        others = (L.capital_names[c] for c in similar(L, code, among))
+        wrong = pick_wrong(rng, answer, itertools.chain(trap, others))
         d = L.difficulty(code, CAPITAL_CUTS)
         yield Question("capitals", d,
                        L.text("capital_of", rng, country=country, country_art=L.country_art(code)),
                        answer, wrong, single=True)
-        wrong = pick_wrong(rng, country, [L.country(c) for c in similar(L, code, codes)])
+        wrong = pick_wrong(rng, country, (L.country(c) for c in similar(L, code, among)))
         yield Question("countries", d,
                        L.text("country_of_capital", rng, capital=answer), country, wrong, single=True)
 
@@ -148,6 +178,7 @@ def continents(L):
     by_continent = {}
     for c in sorted(codes, key=L.fame):
         by_continent.setdefault(cont[c], []).append(c)
+    among = frozenset(codes)
     for code in codes:
         rng = seeded(L, "continent", code)
         mine = cont[code]
@@ -155,13 +186,13 @@ def continents(L):
         i = same.index(code)
         others = []
         for near in CONTINENT_NEAR[mine]:
-            others += sorted((c for c in codes if cont[c] == near), key=lambda c: abs(L.fame(c) - L.fame(code)))[:8]
+            others += nearest(by_continent.get(near, []), L.fame, L.fame(code), 8)
         others.sort(key=lambda c: abs(L.fame(c) - L.fame(code)))
         for step, kind in ((1, "in_continent"), (2, "in_continent_2")):
             ref = same[(i + step) % len(same)]
             if ref == code:
                 continue
-            wrong = pick_wrong(rng, L.country(code), [L.country(c) for c in others], window=8)
+            wrong = pick_wrong(rng, L.country(code), (L.country(c) for c in others), window=8)
             yield Question("continents", L.difficulty(code, [60, 100, 140, 175]),
                            L.text(kind, rng, continent=L.t["continents"][mine], ref=L.country(ref),
                                   ref_art=L.country_art(ref)),
@@ -180,6 +211,7 @@ def extra_borders(L, code):
 
 def neighbours(L):
     codes = sovereign(L)
+    among = frozenset(codes)
     for code in codes:
         me = L.facts.country_by_code[code]
         borders = [b for b in me["borders"] if b in L.country_names and L.facts.country_by_code[b]["sovereign"]]
@@ -187,15 +219,15 @@ def neighbours(L):
             continue
         rng = seeded(L, "borders", code)
         touching = set(me["borders"]) | extra_borders(L, code)
-        strangers = [c for c in similar(L, code, codes) if c not in touching]
+        strangers = [c for c in similar(L, code, among) if c not in touching]
         answer = L.country(rng.choice(sorted(borders, key=L.fame)[:3]))
-        wrong = pick_wrong(rng, answer, [L.country(c) for c in strangers])
+        wrong = pick_wrong(rng, answer, (L.country(c) for c in strangers))
         d = L.difficulty(code, [30, 70, 110, 150])
         yield Question("neighbours", d, L.text("borders", rng, country=L.country(code), country_art=L.country_art(code)),
                        answer, wrong)
         if len(borders) >= 3 and strangers:
             answer = L.country(strangers[0])
-            wrong = pick_wrong(rng, answer, [L.country(c) for c in sorted(borders, key=L.fame)], window=len(borders))
+            wrong = pick_wrong(rng, answer, (L.country(c) for c in sorted(borders, key=L.fame)), window=len(borders))
             yield Question("neighbours", min(5, d + 1),
                            L.text("not_borders", rng, country=L.country(code), country_art=L.country_art(code)),
                            answer, wrong)
@@ -228,13 +260,14 @@ def currencies(L):
     codes = [c for c in sovereign(L) if len(L.facts.country_by_code[c]["currencies"]) == 1
              and L.facts.country_by_code[c]["currencies"][0] in names]
     cur_of = {c: L.facts.country_by_code[c]["currencies"][0] for c in codes}
+    among = frozenset(codes)
     for code in codes:
         rng = seeded(L, "currency", code)
         mine = cur_of[code]
         if rules.shares_stem(L.country(code), names[mine]):
             continue  # the afghani of Afghanistan, the boliviano of Bolivia
         pool = []
-        for c in similar(L, code, codes):
+        for c in similar(L, code, among):
             if cur_of[c] != mine and cur_of[c] not in CFA:
                 pool.append(names[cur_of[c]])
         wrong = pick_wrong(rng, names[mine], pool)
@@ -263,6 +296,7 @@ def languages(L):
     official = {c: [x for x in alias(L.facts.country_by_code[c]["official"]) if x in names] for c in codes}
     spoken = {c: set(alias(L.facts.country_by_code[c]["spoken"] + L.facts.country_by_code[c]["official"]))
               | set(L.facts.country_by_code[c]["spoken"]) for c in codes}
+    among = frozenset(codes)
     for code in codes:
         if not official[code] or code in skip:
             continue
@@ -274,7 +308,7 @@ def languages(L):
         answer_code = fair[0] if len(fair) == 1 else rng.choice(fair)
         # Languages of the neighbourhood first, then the world's great languages.
         pool = []
-        sim = similar(L, code, codes)
+        sim = similar(L, code, among)
         for c in sim[:12]:
             pool += [names[x] for x in official[c] if x not in spoken[code]]
         pool += [names[x] for x in MAJOR_LANGUAGES if x in names and x not in spoken[code]]
@@ -302,9 +336,10 @@ def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=
     codes = [c for c in sovereign(L) if L.facts.country_by_code[c][field]
              and count[L.facts.country_by_code[c][field]] == 1]
     value = {c: L.facts.country_by_code[c][field] for c in codes}
+    among = frozenset(codes)
     for code in codes:
         rng = seeded(L, theme, code)
-        sim = similar(L, code, codes)
+        sim = similar(L, code, among)
         d = L.difficulty(code, cuts)
         options = [value[c] for c in sim]
         if guessable and guessable(L.country(code), value[code]):
@@ -313,7 +348,7 @@ def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=
         yield Question(theme, d, L.text(of_kind, rng, country=L.country(code), country_art=L.country_art(code)),
                        value[code], pick_wrong(rng, value[code], options), single=True)
         yield Question(theme, min(5, d + 1), L.text(country_kind, rng, **{slot: value[code]}),
-                       L.country(code), pick_wrong(rng, L.country(code), [L.country(c) for c in sim]), single=True)
+                       L.country(code), pick_wrong(rng, L.country(code), (L.country(c) for c in sim)), single=True)
 
 
 def domain_spells_country(country, tld):
@@ -331,6 +366,44 @@ def calling_codes(L):
     yield from country_codes(L, "calling", "calling", [15, 45, 85, 130], "calling_of", "country_of_calling", "code")
 
 
+def comparison_index(facts, measure, code, wide):
+    """The countries clearly bigger and clearly smaller than `code` by `measure`,
+    nearest in size first (same continent before the rest): the closer the
+    figures, the better the question. The same for every language: made once."""
+    cache = facts.__dict__.setdefault("_compare", {})
+    k = (measure, code, wide)
+    if k not in cache:
+        # Per continent, its countries and the others, each sorted by size.
+        split = facts.__dict__.setdefault("_split", {})
+        me = facts.country_by_code[code]
+        if (measure, me["continent"]) not in split:
+            rows = [(c[measure], c["code"], c["continent"]) for c in facts.countries if c["sovereign"] and c[measure]]
+            for cont in {r[2] for r in rows}:
+                split[(measure, cont)] = (sorted(r[:2] for r in rows if r[2] == cont),
+                                          sorted(r[:2] for r in rows if r[2] != cont))
+        v = me[measure]
+        up, down = (2.0, 0.5) if wide else (1.25, 0.8)
+        # Ascending size above is nearest first, descending below; same continent first.
+        above, below = [], []
+        for ordered in split[(measure, me["continent"])]:
+            above += [c for _, c in ordered[bisect.bisect_left(ordered, (up * v, "")):]]
+            below += [c for _, c in reversed(ordered[:bisect.bisect_right(ordered, (down * v, "\uffff"))])]
+        cache[k] = (above, below)
+    return cache[k]
+
+
+def index(facts):
+    """Makes the language-independent orders once, before the languages run apart."""
+    probe = type("Probe", (), {"facts": facts})()
+    for c in facts.countries:
+        similar(probe, c["code"], ())
+        if c["sovereign"]:
+            for measure in ("population", "area"):
+                if c[measure]:
+                    for wide in (False, True):
+                        comparison_index(facts, measure, c["code"], wide)
+
+
 def comparisons(L, theme, measure, more_kind, less_kind):
     """"Which of these has more X than Y?": the answer beats Y by a quarter at
     least and every wrong answer falls short of Y by a fifth at least, so old
@@ -341,19 +414,15 @@ def comparisons(L, theme, measure, more_kind, less_kind):
     value = {c: L.facts.country_by_code[c][measure] for c in codes}
     cont_of = {c: L.facts.country_by_code[c]["continent"] for c in codes}
     cuts = [55, 95, 135, 170]
+    among = frozenset(codes)
     for code in codes:
         v = value[code]
         rng = seeded(L, theme, code)
-        sim = similar(L, code, codes)
-        cont = cont_of[code]
-        # Nearest in size first (same continent before the rest): the closer
-        # the figures, the better the question.
-        dist = {c: (cont_of[c] != cont, abs(math.log(value[c] / v)), c) for c in sim}
         d = L.difficulty(code, cuts)
         wide = d == 1
-        up, down = (2.0, 0.5) if wide else (1.25, 0.8)
-        bigger = sorted((c for c in sim if value[c] >= up * v), key=dist.__getitem__)
-        smaller = sorted((c for c in sim if value[c] <= down * v), key=dist.__getitem__)
+        bigger, smaller = comparison_index(L.facts, measure, code, wide)
+        bigger = [c for c in bigger if c in among]
+        smaller = [c for c in smaller if c in among]
         if wide:
             # Well-known options only at the easiest level.
             bigger = [c for c in bigger if L.difficulty(c, cuts) <= 2]
@@ -362,7 +431,7 @@ def comparisons(L, theme, measure, more_kind, less_kind):
             if not right or len(wrongs) < 3:
                 continue
             answer = L.country(right[0])
-            wrong = pick_wrong(rng, answer, [L.country(c) for c in wrongs])
+            wrong = pick_wrong(rng, answer, (L.country(c) for c in wrongs))
             if not wrong:
                 continue
             # How close the figures are, and how known the answer is.
@@ -386,7 +455,7 @@ def cities(L):
     """"In which country is X?" for the curated cities (L.city_names holds only
     those); a name that another country's city shares is asked only for the
     better known of them."""
-    codes = set(sovereign(L))
+    codes = frozenset(sovereign(L))
     named = [c for c in L.facts.cities if not c["capital"] and c["id"] in L.city_names and c["country"] in codes]
     named.sort(key=lambda c: (L.city_fame[c["id"]], -c["population"]))
     seen = set()
@@ -399,7 +468,7 @@ def cities(L):
         twins = L.twins(city)
         rng = seeded(L, "city", city["id"])
         avoid = set(city["alsoIn"]) | {c["country"] for c in twins}
-        pool = [L.country(c) for c in similar(L, city["country"], list(codes)) if c not in avoid]
+        pool = (L.country(c) for c in similar(L, city["country"], codes) if c not in avoid)
         # How well known the city is, and its country.
         d = L.city_fame[city["id"]] + (1 if L.fame(city["country"]) >= 40 else 0) + (1 if L.fame(city["country"]) >= 100 else 0)
         yield Question("cities", min(5, d), L.text("country_of_city", rng, city=name), L.country(city["country"]),
