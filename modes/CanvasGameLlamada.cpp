@@ -22,6 +22,7 @@ bool CanvasGameLlamada::startGame() {
 }
 
 void CanvasGameLlamada::setPreguntaActual() {
+  hideReport();
   showStep(preguntaActual);
   if (textQuestion) textQuestion->setText(questionOf(preguntes, preguntaActual));
 }
@@ -57,6 +58,7 @@ platform::Routine CanvasGameLlamada::finishGame(int num) {
   bool correcte = platform::text::toLower(button->getText()) == platform::text::toLower(solution);
   Logs::info(button->getText() + " " + solution + " esCorrecte: " + (correcte ? "True" : "False"));
   co_await buttons.blink(num);
+  showReport(questionOf(preguntes, judged), solution);
   if (correcte) {
     addPoints(timePoints(), button->element()->worldPosition());
     correctes[static_cast<size_t>(judged)] = true;

@@ -79,6 +79,7 @@ void CanvasGameReto::select(int num) {
 }
 
 void CanvasGameReto::setPreguntaActual() {
+  hideReport();
   showStep(preguntaActual);
   if (textQuestion) textQuestion->setText(questionOf(preguntes, preguntaActual));
 }
@@ -149,6 +150,7 @@ platform::Routine CanvasGameReto::finishGame(int num) {
     button->setInteractable(false);
   }
   correctSound();
+  showReport(questionOf(preguntes, num), word(num));
   if (isFinish()) {
     co_await platform::wait(1.5);
     goToFinish();

@@ -20,6 +20,22 @@ void GameMode::correctSound() {
 
 void GameMode::onDisable() { Util::screenOff(); }
 
+void GameMode::showReport(const std::string& question, const std::string& answer) {
+  reportedQuestion_ = question;
+  reportedAnswer_ = answer;
+  if (reportButton) reportButton->setActive(!question.empty());
+}
+
+void GameMode::hideReport() {
+  reportedQuestion_.clear();
+  reportedAnswer_.clear();
+  if (reportButton) reportButton->setActive(false);
+}
+
+void GameMode::reportQuestion() const {
+  if (!reportedQuestion_.empty()) Util::ReportQuestion(reportedQuestion_, reportedAnswer_);
+}
+
 void GameMode::openGame() {
   score = GamePref::getPoints();
   if (!timer) timer = getComponent<Timer>();

@@ -1,8 +1,11 @@
 #pragma once
+#include <string>
+
 #include "platform/Component.h"
 
 namespace platform {
 class Animator;
+class Element;
 class Label;
 }  // namespace platform
 
@@ -26,11 +29,16 @@ class GameMode : public platform::Component {
   // Where a failure to load questions is told to the player.
   platform::Label* textError = nullptr;
   int priceAjuda = 20;
+  // "Report this question", shown while an answer is revealed.
+  platform::Element* reportButton = nullptr;
   // The running score of the game being played (one game at a time).
   static inline int score = 0;
 
   virtual void setPoints();
   void correctSound();
+  // Opens a mail to the support address about the question last revealed.
+  void reportQuestion() const;
+  const std::string& reportedQuestion() const { return reportedQuestion_; }
 
   void onDisable() override;
 
@@ -42,4 +50,10 @@ class GameMode : public platform::Component {
   virtual void startClock();
   // The finish screen, with the last points stored.
   void goToFinish();
+  // Shows the report button for this question and its right answer; hides it.
+  void showReport(const std::string& question, const std::string& answer);
+  void hideReport();
+
+ private:
+  std::string reportedQuestion_, reportedAnswer_;
 };

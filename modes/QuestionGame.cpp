@@ -42,6 +42,7 @@ bool QuestionGame::showQuestion(const std::string& current) {
   if (!q) return false;
   if (textQuestion) textQuestion->setText(q->pregunta);
   answers.show(q->respostes);
+  shownAnswers_ = q->respostes;
   correctAnswer = q->correct;
   return true;
 }
@@ -61,6 +62,7 @@ void QuestionGame::showError(const std::string& detail) {
 }
 
 bool QuestionGame::getNewPregunta() {
+  hideReport();
   if (anim) anim->play("showText");
   std::string current;
   try {
@@ -112,6 +114,8 @@ platform::Routine QuestionGame::reveal(int num) {
   if (num >= 0) co_await answers.blink(num);
   else co_await platform::wait(AnswerSet::kRevealDelay);
   answers.reveal(num, correctAnswer);
+  if (textQuestion && correctAnswer >= 0 && correctAnswer < static_cast<int>(shownAnswers_.size()))
+    showReport(textQuestion->text, shownAnswers_[static_cast<size_t>(correctAnswer)]);
   if (esCorrecte) {
     int correctes = GamePref::getCorrectes() + 1;
     GamePref::saveCorrectes(correctes);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "modes/AnswerSet.h"
 #include "modes/CurrentQuestion.h"
@@ -96,4 +97,5 @@ class QuestionGame : public GameMode {
   void showError(const std::string& detail);
   bool loaded_ = false;
   bool everLoaded_ = false;
+  std::vector<std::string> shownAnswers_;
 };

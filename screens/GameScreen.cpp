@@ -159,6 +159,20 @@ Frame frame(Element& root, const std::string& levelText) {
   f.error = error->addComponent<Label>("", 50, kit::palette::accent);
   error->setActive(false);
   f.speaker = languageparts::speakerButton(f);
+
+  // "Report this question", on the card's top-left corner while an answer is
+  // revealed; attach() binds it to the mode.
+  Button* report = kit::button(card, "ButtonReport", "reportar_pregunta", kit::palette::button, nullptr, 32);
+  report->element()->anchor(0, 0, 190, 0, 300, 72);
+  if (auto* text = report->element()->findChild("Text")) {
+    text->stretch(16, 4, 16, 4);
+    if (auto* l = text->getComponent<Label>()) {
+      l->bestFit = true;
+      l->minFontSize = 20;
+    }
+  }
+  report->element()->setActive(false);
+  f.report = report;
   return f;
 }
 
@@ -225,6 +239,10 @@ void attach(GameMode* game, const Frame& f) {
   game->anim = f.anim;
   game->textError = f.error;
   game->risingPoints = f.risingPoints;
+  if (f.report) {
+    game->reportButton = f.report->element();
+    f.report->addListener([game] { game->reportQuestion(); });
+  }
 }
 
 void attach(QuestionGame* game, const Frame& f, const std::vector<ButtonAnswer*>& answers) {

@@ -51,6 +51,7 @@ struct Frame {
   platform::Label* error = nullptr;
   platform::Element* timeUp = nullptr;  // "time is up", hidden
   SpeakerButton* speaker = nullptr;     // reads the question and answers (F4)
+  platform::Button* report = nullptr;   // "report this question", during a reveal
 };
 
 // The canvas with its back button (Escape), the sound of a right answer, the

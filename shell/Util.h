@@ -26,6 +26,9 @@ class Util {
   // Sharing, mail and store links.
   static void SendEmail();
   static void SendEmail(const std::string& txtAdd);
+  // A mail to the support address about one question: its text, right answer
+  // and the language it was asked in, with the player's own words to follow.
+  static void ReportQuestion(const std::string& question, const std::string& answer);
   static std::string MyEscapeURL(const std::string& url);
   static void goToRateApp();
   static void goToRateThisApp();

@@ -52,6 +52,17 @@ void Util::SendEmail(const std::string& txtAdd) {
   openUrl("mailto:" + AppParams::config("supportMail") + "?subject=" + subject + "&body=" + MyEscapeURL(body));
 }
 
+void Util::ReportQuestion(const std::string& question, const std::string& answer) {
+  // The banks carry no question ids: the text itself names the question.
+  std::string subject = Idioma::getText("reportar_asunto") + " - " + app().productName();
+  std::string body = Idioma::getText("reportar_cuerpo") + "\r\n\r\n" + Idioma::getText("reportar_pregunta_mail") + ": " +
+                     question + "\r\n" + Idioma::getText("reportar_respuesta_mail") + ": " + answer + "\r\n" +
+                     Idioma::getText("reportar_idioma_mail") + ": " + Idioma::getIdioma() + "\r\n\r\n--- " +
+                     app().productName() + " " + app().version() + " ---\r\n\r\n";
+  openUrl("mailto:" + AppParams::config("supportMail") + "?subject=" + MyEscapeURL(subject) +
+          "&body=" + MyEscapeURL(body));
+}
+
 void Util::goToRateApp() { goToRateApp(app().identifier()); }
 void Util::goToRateThisApp() { goToRateApp(); }
 

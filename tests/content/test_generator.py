@@ -213,8 +213,9 @@ class Banks(unittest.TestCase):
         for lang, text in spelt:
             self.assertTrue(any("spelling" in p for p in rules.row_problems(lang, ("t", 1, text, "x", ["a", "b", "c"]), True)),
                             text)
-        self.assertEqual(rules.row_problems("en", ("t", 1, "How many metres are there in Bangladesh?", "x", ["a", "b", "c"]),
-                                            True), [])
+        for fine in ("How many metres are there in Bangladesh?", "What does a thermometer measure?",
+                     "What is half the diameter of a circle called?"):
+            self.assertEqual(rules.row_problems("en", ("t", 1, fine, "x", ["a", "b", "c"]), True), [], fine)
 
     def test_currency_units_lose_the_country_adjective(self):
         cases = [("en", "Japanese yen", "yen"), ("en", "West African CFA franc", "franc"), ("es", "yen japonés", "yen"),

@@ -57,6 +57,9 @@ const std::vector<std::string> kCodeTags = {
     "share", "rate_now", "send_bug", "my_apps", "about", "choose_language",
     // reading aloud
     "lectura_activada",
+    // reporting a question from a game screen
+    "reportar_pregunta", "reportar_asunto", "reportar_cuerpo", "reportar_pregunta_mail", "reportar_respuesta_mail",
+    "reportar_idioma_mail",
     // the preference store cannot save right now
     "progress_not_saved",
     // mode kit: time-out, the new-question help that cannot deliver, right answers at the finish

@@ -209,8 +209,8 @@ MALFORMED_PLACE = re.compile(r"megye|kerület|\bDistri|Kreis\b|Borough|Township|
 # English is British throughout, Portuguese is European: the forms of the
 # other variety that the sources bring in.
 FOREIGN_SPELLINGS = {
-    "en": re.compile(r"\b(\w*meters?|\w*liters?|center|centers|color|colors|favorite|honor|neighbor\w*|"
-                     r"kilometer\w*|Bangla)\b"),
+    "en": re.compile(r"\b((?:kilo|centi|milli|deci|hecto)?meters?|(?:milli|centi|deci)?liters?|centers?|colors?|"
+                     r"favorite|honor|neighbors?|Bangla)\b"),
     "pt": re.compile(r"\b(Irã|Moscou|Bagdá|Quênia|Polônia|Romênia|Armênia|Eslovênia|Estônia|Letônia|Mônaco|"
                      r"Cingapura|Vietnã|Iêmen|Teerã|Colônia|Jacarta|Camarões do|Zimbábue|Holanda|"
                      r"\w*ômetro\w*|\w*ônia|\w*ênia|Bahrein|Tadjiquistão|Quirguistão do)\b"),
