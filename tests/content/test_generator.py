@@ -222,7 +222,7 @@ class Banks(unittest.TestCase):
                  ("fr", "franc CFA (BCEAO)", "franc"), ("de", "Japanischer Yen", "Yen"), ("de", "US-Dollar", "Dollar"),
                  ("de", "Konvertible Mark Bosnien und Herzegowina", "Mark"), ("ru", "доллар США", "доллар"),
                  ("ru", "японская иена", "иена"), ("hu", "CFA frank BCEAO", "frank"), ("hu", "USA-dollár", "dollár"),
-                 ("nl", "Britse pond", "pond"), ("it", "sterlina britannica", "sterlina"), ("pt", "iene japonês", "iene")]
+                 ("nl", "Britse pond", "pond"), ("it", "sterlina britannica", "sterlina"), ("fr", "nouveau shekel israélien", "shekel"), ("pt", "iene japonês", "iene")]
         for lang, name, unit in cases:
             self.assertEqual(themes.currency_unit(lang, name), unit, (lang, name))
 
@@ -287,8 +287,9 @@ class ProjectFacts(unittest.TestCase):
     def test_easy_domains_do_not_spell_the_country(self):
         for l, L, q in self.each(themes.domains):
             if q.difficulty <= 2 and q.answer.startswith("."):
-                country = self.country_in(L, q.text)
-                self.assertFalse(themes.domain_spells_country(country, q.answer), (l, q.text, q.answer))
+                code = next(c for c in L.country_names if L.country(c) == self.country_in(L, q.text))
+                for name in (L.country(code), self.facts.country_by_code[code]["names"]["en"]):
+                    self.assertFalse(themes.domain_spells_country(name, q.answer), (l, q.text, q.answer))
 
     def test_easy_comparisons_have_wide_margins(self):
         L = self.langs["en"]

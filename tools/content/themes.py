@@ -143,12 +143,13 @@ def capitals(L):
     codes = [c for c in sovereign(L) if c in L.capital_names]
     cap_names = {L.capital_names[c] for c in codes}
     # The best-known other city of each country makes the best trap.
-    traps = {}
+    traps, trap_fame = {}, {}
     for city in sorted(L.facts.cities, key=lambda c: (L.city_fame.get(c["id"], 9), -c["population"])):
         if city["id"] in L.city_names and not city["capital"] and city["country"] not in traps:
             name = L.city_names[city["id"]]
             if city["names"].get("en") not in never and name not in cap_names:
                 traps[city["country"]] = name
+                trap_fame[city["country"]] = L.city_fame[city["id"]]
     among = frozenset(codes)
     for code in codes:
         rng = seeded(L, "capital", code)
@@ -161,7 +162,10 @@ def capitals(L):
         others = (L.capital_names[c] for c in similar(L, code, among))
         wrong = pick_wrong(rng, answer, itertools.chain(trap, others))
         d = L.difficulty(code, CAPITAL_CUTS)
-        yield Question("capitals", d,
+        # A world-famous city beside the capital (Sydney, Istanbul) is the trap
+        # many fall into: the question is harder than the country's fame says.
+        hard = min(5, d + 1) if trap and trap_fame[code] == 1 else d
+        yield Question("capitals", hard,
                        L.text("capital_of", rng, country=country, country_art=L.country_art(code)),
                        answer, wrong, single=True)
         wrong = pick_wrong(rng, country, (L.country(c) for c in similar(L, code, among)))
@@ -237,6 +241,7 @@ CFA = {"XOF", "XAF"}
 # Where the unit stands in a currency's name: "yen japonés", "Japanese yen",
 # "Japanischer Yen", "японская иена", "доллар США".
 UNIT_FIRST = {"es", "fr", "pt", "it"}
+_NEW = {"nouveau", "nouvelle", "nuevo", "nueva", "novo", "nova", "nuovo", "nuova"}
 _LEADING_ADJECTIVE = {"de": ("er", "e", "es", "en"), "ru": ("ий", "ый", "ой", "ая", "яя", "ое", "ее")}
 
 
@@ -249,8 +254,13 @@ def currency_unit(lang, name):
         while len(words) > 1 and words[0].endswith(_LEADING_ADJECTIVE[lang]):
             words = words[1:]
         word = words[0]
+    elif lang in UNIT_FIRST:
+        # "nouveau shekel", "nuevo sol": the unit follows the word for "new".
+        while len(words) > 1 and rules.normalise(words[0]) in _NEW:
+            words = words[1:]
+        word = words[0]
     else:
-        word = words[0] if lang in UNIT_FIRST else words[-1]
+        word = words[-1]
     return word.split("-")[-1]
 
 
@@ -342,7 +352,9 @@ def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=
         sim = similar(L, code, among)
         d = L.difficulty(code, cuts)
         options = [value[c] for c in sim]
-        if guessable and guessable(L.country(code), value[code]):
+        # Its own name or the English one (a Latin-letter code is read in both).
+        names = {L.country(code), L.facts.country_by_code[code]["names"].get("en", "")}
+        if guessable and any(guessable(n, value[code]) for n in names if n):
             d = max(d, 3)
             options = [v for v in options if v[:2] == value[code][:2]] + options
         yield Question(theme, d, L.text(of_kind, rng, country=L.country(code), country_art=L.country_art(code)),
