@@ -105,6 +105,13 @@ def similar(L, code, among):
     return kept[k]
 
 
+def named_after(L, code, answer):
+    """Whether an answer carries the name of the country `code`, as this
+    language or English writes it (the afghani of Afganisztán)."""
+    names = {L.country(code), L.facts.country_by_code[code]["names"].get("en", "")}
+    return any(n and rules.shares_stem(n, answer) for n in names)
+
+
 def sovereign(L):
     return [c["code"] for c in L.facts.countries if c["sovereign"] and c["code"] in L.country_names]
 
@@ -156,7 +163,7 @@ def capitals(L):
         answer = L.capital_names[code]
         country = L.country(code)
         # A city-state or a capital named after its country asks nothing.
-        if rules.shares_stem(country, answer):
+        if named_after(L, code, answer):
             continue
         trap = [traps[code]] if code in traps and not rules.part_or_namesake(answer, traps[code]) else []
         others = (L.capital_names[c] for c in similar(L, code, among))
@@ -267,6 +274,7 @@ def currency_unit(lang, name):
 def currencies(L):
     full = {k: v[L.lang] for k, v in L.facts.currencies.items() if L.lang in v}
     names = {k: currency_unit(L.lang, v) for k, v in full.items()}
+    names.update(L.facts.overrides.get("currencyUnits", {}).get(L.lang, {}))
     codes = [c for c in sovereign(L) if len(L.facts.country_by_code[c]["currencies"]) == 1
              and L.facts.country_by_code[c]["currencies"][0] in names]
     cur_of = {c: L.facts.country_by_code[c]["currencies"][0] for c in codes}
@@ -274,7 +282,7 @@ def currencies(L):
     for code in codes:
         rng = seeded(L, "currency", code)
         mine = cur_of[code]
-        if rules.shares_stem(L.country(code), names[mine]):
+        if named_after(L, code, names[mine]):
             continue  # the afghani of Afghanistan, the boliviano of Bolivia
         pool = []
         for c in similar(L, code, among):
@@ -312,7 +320,7 @@ def languages(L):
             continue
         rng = seeded(L, "language", code)
         # Japanese in Japan reads off the question: another official language or none.
-        fair = [x for x in official[code] if not rules.shares_stem(L.country(code), names[x])]
+        fair = [x for x in official[code] if not named_after(L, code, names[x])]
         if not fair:
             continue
         answer_code = fair[0] if len(fair) == 1 else rng.choice(fair)
@@ -474,7 +482,7 @@ def cities(L):
     for city in named:
         name = L.city_names[city["id"]]
         key = rules.normalise(name)
-        if key in seen or rules.shares_stem(L.country(city["country"]), name) or L.better_known_twin(city):
+        if key in seen or named_after(L, city["country"], name) or L.better_known_twin(city):
             continue
         seen.add(key)
         twins = L.twins(city)
