@@ -131,6 +131,8 @@ class Language:
             if name:
                 self.country_names[c["code"]] = strip_parenthesis(name).replace("&", "y" if lang == "es" else "and")
         self.home = set(templates.get("home", []))
+        self._contractions = [(re.compile(r"\b" + re.escape(a) + r"\b"), b)
+                              for a, b in templates.get("contractions", {}).items()]
         self.capital_names = {}
         for c in facts.countries:
             if not c["sovereign"] or c["code"] in over["noCapitalQuestion"]:
@@ -209,8 +211,8 @@ class Language:
         if isinstance(variants, str):
             variants = [variants]
         s = rng.choice(variants).format(**slots)
-        for a, b in self.t.get("contractions", {}).items():
-            s = re.sub(r"\b" + re.escape(a) + r"\b", b, s)
+        for pattern, b in self._contractions:
+            s = pattern.sub(b, s)
         return s
 
 

@@ -61,9 +61,10 @@ def row_problems(lang, row, standard):
     theme, diff, text, answer, wrong = row
     out = []
     fields = [theme, text, answer] + list(wrong)
-    if any(";" in f for f in fields):
+    joined = "\x00".join(fields)
+    if ";" in joined:
         out.append("';' in a field")
-    if any("\t" in f or "\n" in f for f in fields):
+    if "\t" in joined or "\n" in joined:
         out.append("tab or line break in a field")
     if "'" in theme or not theme:
         out.append("bad theme name")
@@ -85,7 +86,7 @@ def row_problems(lang, row, standard):
         out.append("the question gives the answer away")
     spelling = FOREIGN_SPELLINGS.get(lang)
     if spelling:
-        bad = [m for f in fields[1:] for m in spelling.findall(f)]
+        bad = spelling.findall("\x00".join(fields[1:]))
         if bad:
             out.append("spelling of another variety: " + ", ".join(sorted(set(bad))))
     if lang == "ru":
