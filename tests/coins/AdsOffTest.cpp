@@ -38,6 +38,6 @@ TEST(AdsOff, NoScreenCreatesAnyAdvertisingElement) {
     EXPECT_TRUE(g.ads().showsOf.empty());
     EXPECT_EQ(g.ads().consentUpdates, 0);
     for (auto& [placement, n] : g.ads().loadsOf) ADD_FAILURE() << "loaded " << placement;
-    if (byBuild) EXPECT_EQ(g.engine->prefs().getInt("isAdmob", 1), 0) << "the build's switch is stored";
+    if (byBuild) { EXPECT_EQ(g.engine->prefs().getInt("isAdmob", 1), 0) << "the build's switch is stored"; }
   }
 }

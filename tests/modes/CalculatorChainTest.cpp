@@ -71,8 +71,8 @@ TEST(CalculatorChain, EveryRuleHoldsOverManySeededChains) {
             if (possible(n, op)) candidates.push_back(op);
         ASSERT_NE(std::find(candidates.begin(), candidates.end(), s.op), candidates.end())
             << "owed operations come first";
-        if (s.op == previous) ASSERT_EQ(candidates.size(), 1u) << "repeat only when nothing else is possible";
-        if (n > 55 && prime(n)) ASSERT_TRUE(s.op == 1 || s.op == 2) << n;
+        if (s.op == previous) { ASSERT_EQ(candidates.size(), 1u) << "repeat only when nothing else is possible"; }
+        if (n > 55 && prime(n)) { ASSERT_TRUE(s.op == 1 || s.op == 2) << n; }
         owed.erase(s.op);
       }
       switch (s.op) {
@@ -96,7 +96,7 @@ TEST(CalculatorChain, EveryRuleHoldsOverManySeededChains) {
       n = G::obtenirNouNumero(n, s.op, s.second);
       ASSERT_GE(n, 2);
       ASSERT_LE(n, 198);
-      if (i == 1) ASSERT_TRUE(n >= 17 && n <= 58);
+      if (i == 1) { ASSERT_TRUE(n >= 17 && n <= 58); }
     }
   }
   EXPECT_EQ(opsSeen, (std::set<int>{1, 2, 3, 4}));

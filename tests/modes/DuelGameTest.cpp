@@ -83,7 +83,7 @@ TEST(DuelGame, AWholeGameFromTheMainScreenToTheFinishScreen) {
     EXPECT_EQ(CoinsHelper::getCoins(), before);
     g.driver->seconds(AnswerSet::kRevealDelay + 0.05);
     EXPECT_EQ(g.button(c)->look(), ButtonAnswer::Look::Correct);
-    if (plan[level - 1] == Play::Wrong) EXPECT_EQ(g.button((c + 2) % 3)->look(), ButtonAnswer::Look::Incorrect);
+    if (plan[level - 1] == Play::Wrong) { EXPECT_EQ(g.button((c + 2) % 3)->look(), ButtonAnswer::Look::Incorrect); }
     int points = g.pointsShownRising();
     if (plan[level - 1] == Play::Right) {
       EXPECT_GE(points, 50);

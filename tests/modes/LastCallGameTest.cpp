@@ -80,7 +80,7 @@ TEST(LastCallGame, AWholeGameFromTheMainScreen) {
     EXPECT_FALSE(g.button(right)->isInteractable());
     EXPECT_TRUE(game->correctes[static_cast<size_t>(current)]);
     int points = g.pointsShownRising();
-    if (n == 0) EXPECT_EQ(points, 970);
+    if (n == 0) { EXPECT_EQ(points, 970); }
     EXPECT_TRUE(g.risingIsGreen());
     score += points;
     if (n == 4) {

@@ -94,7 +94,7 @@ TEST(AnswerSetAudience, TheLargestShareIsOnTheRightAnswerForTwoThreeAndFourAnswe
       auto shares = AnswerSet::audienceShares(1 + draw % 4, correct, answers);
       ASSERT_EQ(shares.size(), static_cast<size_t>(answers));
       EXPECT_EQ(shares[correct], *std::max_element(shares.begin(), shares.end()));
-      if (answers == 4) EXPECT_EQ(std::accumulate(shares.begin(), shares.end(), 0), 100);
+      if (answers == 4) { EXPECT_EQ(std::accumulate(shares.begin(), shares.end(), 0), 100); }
     }
 }
 

@@ -23,7 +23,7 @@ struct Wise : ModePlay {
     driver->click(answerPath(right ? c : 1 - c));
     driver->seconds(AnswerSet::kRevealDelay + 0.05);
     EXPECT_EQ(button(c)->look(), ButtonAnswer::Look::Correct);
-    if (!right) EXPECT_EQ(button(1 - c)->look(), ButtonAnswer::Look::Incorrect);
+    if (!right) { EXPECT_EQ(button(1 - c)->look(), ButtonAnswer::Look::Incorrect); }
     int shown = pointsShownRising();
     EXPECT_EQ(risingIsGreen(), right);
     driver->seconds(QuestionGame::kNextAfter);
@@ -93,7 +93,7 @@ TEST(WiseGame, AWholeGameFromTheMainScreenToTheFinishScreen) {
     rights += rightOne;
     EXPECT_EQ(g.driver->text("Canvas/Nivell"), std::to_string(rights));
     EXPECT_EQ(GamePref::getPoints(), score);
-    if (rights == 5) EXPECT_TRUE(client.isUnlocked(GPSID::achievement_sabio__5_correctas()));
+    if (rights == 5) { EXPECT_TRUE(client.isUnlocked(GPSID::achievement_sabio__5_correctas())); }
   }
   EXPECT_LT(g.timer()->seconds, before - 30);
   ASSERT_GE(rights, 10);

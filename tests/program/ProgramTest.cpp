@@ -123,7 +123,7 @@ TEST(Program, ScriptsPlayWholeWiseAndDuelGamesHeadlessly) {
     std::string script = (testing_support::sourceDir() / "tests/scripts" / c.script).string();
     Outcome r = run("--headless --data-dir " + d.path().string() + " --seed 5 --script " + script);
     EXPECT_EQ(r.code, 0) << c.script << "\n" << r.out;
-    if (c.lastLevel) EXPECT_NE(r.out.find(c.lastLevel), std::string::npos) << r.out;
+    if (c.lastLevel) { EXPECT_NE(r.out.find(c.lastLevel), std::string::npos) << r.out; }
     EXPECT_NE(r.out.find("Respuestas correctas: "), std::string::npos) << r.out;
     platform::PreferenceStore p;
     p.open(d.path() / "preferences.sqlite");

@@ -82,7 +82,7 @@ TEST(Fingerprint, FollowsEveryDrawnField) {
       {"image off", [](Scene& s) { s.image->setEnabled(false); }},
       {"text", [](Scene& s) { s.label->text = "Hallo"; }},
       {"font size", [](Scene& s) { s.label->fontSize = 61; }},
-      {"text scale", [](Scene& s) { Label::textScale = 1.15f; }},
+      {"text scale", [](Scene&) { Label::textScale = 1.15f; }},
       {"text colour", [](Scene& s) { s.label->color.b = 0.2f; }},
       {"align", [](Scene& s) { s.label->align = TextAlign::Left; }},
       {"wrap", [](Scene& s) { s.label->wrap = false; }},
