@@ -12,8 +12,8 @@
 #include "platform/Log.h"
 #include "platform/Speech.h"
 #include "platform/sdl/SdlBackend.h"
-#include "screens/Kit.h"
 #include "screens/Screens.h"
+#include "shell/Sound.h"
 #include "shell/TextSize.h"
 
 namespace {
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorla-trivia: no screen named \"%s\"\n", opt.screen.c_str());
     return 2;
   }
-  kit::sound::apply();
+  sound::apply();
   TextSize::apply();
 
   if (window || pictures) {

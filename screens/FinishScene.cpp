@@ -74,7 +74,7 @@ void buildFinishScene(Element& root) {
   Button* next = kit::button(c, "ButtonSiguiente", "jugar_otra_vez", kit::palette::mode[3],
                              [finish] { finish->buttonClickSiguiente(); }, 52);
   next->element()->anchor(0.5f, 0, 0, 1200, 760, 140);
-  kit::bindKey(c, Key::Enter, next);  // at a desk, Enter plays again
+  platform::bindKey(c, Key::Enter, next);  // at a desk, Enter plays again
   Button* board = kit::button(c, "ButtonLeaderBoard", "clasificacion", kit::palette::button,
                               [finish] { finish->openLeaderBoard(); }, 40);
   board->element()->anchor(0.5f, 0, -200, 1390, 380, 120);

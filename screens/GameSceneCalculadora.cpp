@@ -81,23 +81,23 @@ void buildGameSceneCalculadora(Element& root) {
   for (int d = 1; d <= 9; ++d) {
     Button* b = padKey(c, "ButtonNum" + std::to_string(d), std::to_string(d), xs[(d - 1) % 3], 1000 + (d - 1) / 3 * 175,
                        kKey, kKeyText, [game, d] { game->buttonClick(d); });
-    kit::bindKey(c, static_cast<Key>(static_cast<int>(Key::Digit0) + d), b);
+    platform::bindKey(c, static_cast<Key>(static_cast<int>(Key::Digit0) + d), b);
   }
   Button* zero = padKey(c, "ButtonNum0", "0", 0, 1525, kKey, kKeyText, [game] { game->buttonClick(0); });
-  kit::bindKey(c, Key::Digit0, zero);
+  platform::bindKey(c, Key::Digit0, zero);
   Button* clear = padKey(c, "ButtonDeleteAll", "C", -320, 1525, kit::palette::panel, kit::palette::text,
                          [game] { game->buttonClickDeleteAll(); });
-  kit::bindKey(c, Key::Delete, clear);
+  platform::bindKey(c, Key::Delete, clear);
   Button* del = padKey(c, "ButtonDeleteOne", "\xE2\x8C\xAB", 320, 1525, kit::palette::panel, kit::palette::text,
                        [game] { game->buttonClickDeleteOne(); });  // ⌫
-  kit::bindKey(c, Key::Backspace, del);
+  platform::bindKey(c, Key::Backspace, del);
 
   // The help writes the result (half the step's points); confirm checks it.
   gamescreen::helpButton(c, "ButtonHelp", "ayuda_resultado", -330, game->priceAjuda, Key::F1,
                          [game] { game->ButtonHelp(); });
   Button* confirm = kit::button(c, "ButtonConfirm", "validar", kRight, [game] { game->buttonClickConfirm(); }, 60);
   confirm->element()->anchor(0.5f, 1, 165, -160, 630, 190);
-  kit::bindKey(c, Key::Enter, confirm);
+  platform::bindKey(c, Key::Enter, confirm);
 
   f.rising->element()->setAsLastSibling();
 }

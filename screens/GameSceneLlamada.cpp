@@ -24,9 +24,9 @@ void buildGameSceneLlamada(Element& root) {
   prev->element()->anchor(0.5f, 1, -240, -160, 440, 150);
   Button* next = kit::button(f.canvas, "ButtonNext", "siguiente", kit::palette::button, [game] { game->buttonNext(); }, 44);
   next->element()->anchor(0.5f, 1, 240, -160, 440, 150);
-  kit::bindKey(f.canvas, Key::Left, prev);
-  kit::bindKey(f.canvas, Key::Up, prev);
-  kit::bindKey(f.canvas, Key::Right, next);
-  kit::bindKey(f.canvas, Key::Down, next);
+  platform::bindKey(f.canvas, Key::Left, prev);
+  platform::bindKey(f.canvas, Key::Up, prev);
+  platform::bindKey(f.canvas, Key::Right, next);
+  platform::bindKey(f.canvas, Key::Down, next);
   f.rising->element()->setAsLastSibling();
 }

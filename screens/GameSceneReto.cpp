@@ -96,6 +96,6 @@ void buildGameSceneReto(Element& root) {
   gamescreen::helpButton(c, "ButtonHelp", "ayuda_letra", -330, game->priceAjuda, Key::F1, [game] { game->ButtonHelp(); });
   Button* next = kit::button(c, "ButtonNext", "siguiente", kit::palette::button, [game] { game->buttonNext(); }, 44);
   next->element()->anchor(0.5f, 1, 165, -160, 630, 190);
-  kit::bindKey(c, Key::Tab, next);
+  platform::bindKey(c, Key::Tab, next);
   f.rising->element()->setAsLastSibling();
 }

@@ -194,7 +194,7 @@ std::vector<ButtonAnswer*> answerButtons(Element* canvas, int count, std::functi
     out.push_back(b);
     keyed.push_back(b->getComponent<Button>());
   }
-  kit::bindNumberKeys(canvas, keyed);  // 1, 2, ... answer at a desk
+  platform::bindNumberKeys(canvas, keyed);  // 1, 2, ... answer at a desk
   return out;
 }
 
@@ -226,7 +226,7 @@ Button* helpButton(Element* canvas, const std::string& name, const std::string& 
     capImage->outlineColor = kit::palette::textDim.withAlpha(0.6f);
     capImage->raycastTarget = false;
     kit::label(cap, "Text", hint, 24, kit::palette::textDim);
-    kit::bindKey(canvas, key, b);
+    platform::bindKey(canvas, key, b);
   }
   return b;
 }

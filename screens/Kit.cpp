@@ -93,30 +93,9 @@ Button* iconButton(Element* parent, const std::string& name, const std::string& 
   return b;
 }
 
-namespace sound {
-bool muted() { return Engine::current().prefs().getInt(mutedKey, 0) == 1; }
-void setMuted(bool on) {
-  Engine::current().prefs().setInt(mutedKey, on ? 1 : 0);
-  SoundSource::globalMute = on;
-}
-void apply() { SoundSource::globalMute = muted(); }
-}  // namespace sound
-
-void SoundToggle::toggle() {
-  sound::setMuted(!sound::muted());
-  refresh();
-  // The button's own click came while still muted: let the player hear it.
-  if (!sound::muted())
-    if (auto* s = getComponent<SoundSource>()) s->play();
-}
-
-void SoundToggle::refresh() {
-  if (icon) icon->sprite = sound::muted() ? "sound_off.svg" : "sound_on.svg";
-}
-
 Button* soundButton(Element* parent) {
   Button* b = iconButton(parent, "ButtonSound", "sound_on.svg", palette::panel, nullptr);
-  auto* toggle = b->element()->addComponent<SoundToggle>();
+  auto* toggle = b->element()->addComponent<::SoundToggle>();
   toggle->icon = b->element()->findChild("Icon")->getComponent<Image>();
   b->addListener([toggle] { toggle->toggle(); });
   return b;
@@ -126,34 +105,6 @@ SoundSource* correctSound(Element* host) {
   auto* s = host->addComponent<SoundSource>();
   s->clip = sound::correct;
   return s;
-}
-
-void KeyShortcuts::update() {
-  Engine& engine = Engine::current();
-  bool typing = engine.focusedField() != nullptr;
-  for (auto& [key, ref] : bindings_) {
-    if (!keyPressed(key)) continue;  // not while a layer is open over this one
-    bool digit = key >= Key::Digit0 && key <= Key::Digit9;
-    if (digit && typing) continue;
-    Button* b = ref.get();
-    if (b && b->isActiveAndEnabled() && b->interactable()) {
-      consumeKey(key);
-      b->click();
-      return;  // one key, one click: the click may change the screen
-    }
-  }
-}
-
-KeyShortcuts* bindKey(Element* host, Key key, Button* b) {
-  auto* k = host->getComponent<KeyShortcuts>();
-  if (!k) k = host->addComponent<KeyShortcuts>();
-  k->bind(key, b);
-  return k;
-}
-
-void bindNumberKeys(Element* host, const std::vector<Button*>& buttons) {
-  for (size_t i = 0; i < buttons.size() && i < 9; ++i)
-    bindKey(host, static_cast<Key>(static_cast<int>(Key::Digit1) + static_cast<int>(i)), buttons[i]);
 }
 
 Animator* showTextAnimator(Element* host, Element* text, double seconds) {

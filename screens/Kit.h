@@ -9,7 +9,9 @@
 #include "platform/Element.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/KeyShortcuts.h"
 #include "platform/Ref.h"
+#include "shell/Sound.h"
 
 // Small builders shared by the screen files, so every screen has one look.
 namespace kit {
@@ -47,45 +49,16 @@ platform::Button* backButton(platform::Element* canvas);
 platform::Button* iconButton(platform::Element* parent, const std::string& name, const std::string& sprite,
                              platform::Color color, std::function<void()> onClick);
 
-// The game's sound switch, kept in the preference store across runs.
+// The sounds the screens play (the switch is shell/Sound.h).
 namespace sound {
-inline const std::string mutedKey = "vorla_sound_muted";
 inline const std::string click = "click.wav";
 inline const std::string correct = "correct.wav";
-bool muted();
-void setMuted(bool muted);
-// Applies the stored switch to every sound source.
-void apply();
 }  // namespace sound
 
-// Switches the sound on and off and shows which it is.
-class SoundToggle : public platform::Component {
- public:
-  platform::Image* icon = nullptr;
-  void toggle();
-  void onEnable() override { refresh(); }
-  void refresh();
-};
 platform::Button* soundButton(platform::Element* parent);
 
 // The sound source a game screen plays when an answer is right.
 platform::SoundSource* correctSound(platform::Element* host);
-
-// Keyboard help at a desk: a key clicks a button of the screen (number keys
-// for answers, Enter for a confirm button). Digits are left alone while a
-// text field has the focus, since they are being typed.
-class KeyShortcuts : public platform::Component {
- public:
-  void bind(platform::Key key, platform::Button* button) { bindings_.emplace_back(key, button); }
-  void update() override;
-
- private:
-  std::vector<std::pair<platform::Key, platform::Ref<platform::Button>>> bindings_;
-};
-// Adds the binding to the host's KeyShortcuts (made on first use).
-KeyShortcuts* bindKey(platform::Element* host, platform::Key key, platform::Button* button);
-// Binds 1, 2, 3, ... to the buttons in order.
-void bindNumberKeys(platform::Element* host, const std::vector<platform::Button*>& buttons);
 
 // The "showText" state of a game screen's animator: the text fades in while
 // sliding up into place. The animator sits on host, the pose on text.

@@ -74,7 +74,7 @@ Element* languageDialog(Element* holder) {
     Element* cap = e->addChild("Key");
     cap->anchor(0, 0, 22, 21, 30, 30);
     kit::label(cap, "Text", std::to_string((i + 1) % 10), 22, Color::rgba(0x1B, 0x1F, 0x3B, 0x90));
-    kit::bindKey(d.body, key, b);
+    platform::bindKey(d.body, key, b);
   }
   Element* body = d.body;
   Button* close = ui::dialogButton(d.background, "ButtonClose", "close", [body] { body->setActive(false); });
@@ -117,7 +117,7 @@ SpeakerButton* speakerButton(const gamescreen::Frame& f) {
   speaker->answers = f.canvas;
   speaker->icon = b->element()->findChild("Icon")->getComponent<Image>();
   b->addListener([speaker] { speaker->press(); });
-  kit::bindKey(f.canvas, Key::F4, b);
+  platform::bindKey(f.canvas, Key::F4, b);
   f.canvas->addComponent<TextToSpeechVorla>();
   return speaker;
 }

@@ -123,7 +123,7 @@ void buildMainScene(Element& root) {
     name->element()->anchor(0.5f, 1, 0, -48, 410, 80);
   }
   // At a desk, 1 to 6 choose a mode.
-  kit::bindNumberKeys(c, modes);
+  platform::bindNumberKeys(c, modes);
   ui::mainSceneBehaviours(c);
 
   // Places kept for the sign-in panel, the banner and the dialogs (the rate

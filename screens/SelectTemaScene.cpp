@@ -32,7 +32,7 @@ void buildSelectTemaScene(Element& root) {
   }
   select->b1 = b1;
   select->b2 = b2;
-  kit::bindNumberKeys(c, {b1, b2});
+  platform::bindNumberKeys(c, {b1, b2});
 
   Element* error = c->addChild("TextError");
   error->anchor(0.5f, 0.5f, 0, 0, 900, 400);

@@ -5,6 +5,7 @@
 #include "platform/sdl/Audio.h"
 #include "screens/Kit.h"
 #include "screens/Screens.h"
+#include "shell/Sound.h"
 #include "tests/window/WindowEnv.h"
 
 using namespace platform;
@@ -58,7 +59,7 @@ TEST(Sound, MuteSurvivesARestart) {
     // Buttons click audibly.
     f.driver->click("Canvas/ButtonSound");
     EXPECT_EQ(headless->lastSound, kit::sound::click);
-    EXPECT_TRUE(kit::sound::muted());
+    EXPECT_TRUE(sound::muted());
     EXPECT_TRUE(SoundSource::globalMute);
     EXPECT_EQ(f.engine->find("Canvas/ButtonSound/Icon")->getComponent<Image>()->sprite, "sound_off.svg");
     int before = headless->soundsPlayed;
@@ -68,13 +69,13 @@ TEST(Sound, MuteSurvivesARestart) {
   SoundSource::globalMute = false;
   {
     EngineFixture f(data.path());
-    kit::sound::apply();
+    sound::apply();
     EXPECT_TRUE(SoundSource::globalMute);
     registerScreens(*f.engine);
     f.driver->open("MainScene");
     EXPECT_EQ(f.engine->find("Canvas/ButtonSound/Icon")->getComponent<Image>()->sprite, "sound_off.svg");
     f.driver->click("Canvas/ButtonSound");
-    EXPECT_FALSE(kit::sound::muted());
+    EXPECT_FALSE(sound::muted());
     EXPECT_EQ(f.engine->headless()->lastSound, kit::sound::click);
   }
   SoundSource::globalMute = false;
@@ -118,9 +119,9 @@ TEST(Kit, KeysClickBoundButtonsButDigitsGoToAFocusedField) {
       Button* b = kit::button(c, "Answer" + std::to_string(i), "", colors::white, [&answered, i] { answered = i; });
       answers.push_back(b);
     }
-    kit::bindNumberKeys(c, answers);
+    platform::bindNumberKeys(c, answers);
     Button* ok = kit::button(c, "Confirm", "", colors::white, [&confirmed] { ++confirmed; });
-    kit::bindKey(c, Key::Enter, ok);
+    platform::bindKey(c, Key::Enter, ok);
     answers[3]->setInteractable(false);
     field = c->addChild("Field")->addComponent<InputField>();
   });
