@@ -1,5 +1,7 @@
 #include "tests/content/BankText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -170,6 +172,82 @@ std::vector<std::string> rowProblems(const std::string& base, const Row& r, bool
     answers.insert(answers.end(), r.wrong.begin(), r.wrong.end());
     for (const auto& a : answers)
       if (hasLatinLetter(a) && !hasCyrillic(a) && !isCodeOrSymbol(a)) bad("answer not in Cyrillic (" + a + ")");
+  }
+  return out;
+}
+
+namespace {
+bool wordByte(unsigned char c) { return std::isalnum(c) || c >= 0x80; }
+
+// The words of a text as a player compares them.
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::string folded = fold(text), w;
+  for (unsigned char c : folded + " ") {
+    if (wordByte(c)) {
+      w.push_back(static_cast<char>(c));
+    } else if (!w.empty()) {
+      out.push_back(w);
+      w.clear();
+    }
+  }
+  return out;
+}
+
+bool hasWord(const std::vector<std::string>& ws, const std::string& w) {
+  return std::find(ws.begin(), ws.end(), w) != ws.end();
+}
+}  // namespace
+
+bool givesAway(const Row& r) {
+  static const std::set<std::string> common = {
+      "saint", "sankt", "santo", "santa", "city", "port", "porto", "puerto", "south", "north", "east", "west",
+      "republic", "republica", "republique", "repubblica", "republik", "republiek", "united", "islands", "pays",
+      "paises", "paesi", "land", "lander", "landen", "orszag", "страна",
+      "new", "nouvelle", "nueva", "nova", "nuova", "neu", "nieuw"};
+  std::string main;
+  size_t mainLength = 0;
+  for (const auto& w : words(r.solucio)) {
+    size_t n = decode(w).size();
+    if (!common.count(w) && n > mainLength) {
+      main = w;
+      mainLength = n;
+    }
+  }
+  if (mainLength < 4 || std::all_of(main.begin(), main.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return false;
+  if (!hasWord(words(r.pregunta), main)) return false;
+  for (const auto& w : r.wrong)
+    if (hasWord(words(w), main)) return false;
+  return true;
+}
+
+std::vector<std::string> foreignSpellings(const std::string& lang, const Row& r) {
+  static const std::regex english(
+      "(kilo|centi|milli|deci|hecto)?meters?|(milli|centi|deci)?liters?|centers?|colors?|favorite|honor|neighbors?|"
+      "Bangla");
+  static const std::vector<std::string> brazilian = {
+      "Irã", "Moscou", "Bagdá", "Quênia", "Polônia", "Romênia", "Armênia", "Eslovênia", "Estônia", "Letônia",
+      "Mônaco", "Cingapura", "Vietnã", "Iêmen", "Teerã", "Colônia", "Jacarta", "Zimbábue", "Holanda", "Bahrein"};
+  std::vector<std::string> out;
+  std::vector<std::string> fields = {r.pregunta, r.solucio};
+  fields.insert(fields.end(), r.wrong.begin(), r.wrong.end());
+  for (const auto& f : fields) {
+    // Raw words: the accents tell the varieties apart.
+    std::string w;
+    for (unsigned char c : f + " ") {
+      if (wordByte(c)) {
+        w.push_back(static_cast<char>(c));
+        continue;
+      }
+      if (w.empty()) continue;
+      if (lang == "EN" && std::regex_match(w, english)) out.push_back(w);
+      if (lang == "PT" && (std::find(brazilian.begin(), brazilian.end(), w) != brazilian.end() ||
+                           w.find("ômetro") != std::string::npos || w.find("ônia") != std::string::npos ||
+                           w.find("ênia") != std::string::npos))
+        out.push_back(w);
+      w.clear();
+    }
   }
   return out;
 }

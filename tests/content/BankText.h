@@ -41,4 +41,13 @@ std::string where(const std::string& base, const Row& r);
 // banks) or none at all (single-answer banks), Russian answers in Cyrillic.
 std::vector<std::string> rowProblems(const std::string& base, const Row& r, bool standard, bool russian);
 
+// The answer's main word (its longest, leaving out words many names share)
+// stands in the question and in none of the wrong answers: the answer reads
+// off the question ("Which country is in Africa?" -> "South Africa").
+bool givesAway(const Row& r);
+
+// Words of another variety of the language in the row: American English
+// ("meters", "color"), Brazilian Portuguese ("Irã", "quilômetro").
+std::vector<std::string> foreignSpellings(const std::string& lang, const Row& r);
+
 }  // namespace content_test

@@ -71,6 +71,38 @@ TEST_P(QuestionSources, SingleAnswerBankKeepsTheRowRules) {
   EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
 }
 
+// No answer reads off its question, and each bank keeps its language's one
+// spelling (British English, European Portuguese).
+TEST_P(QuestionSources, NoGiveAwayAndOneSpelling) {
+  const std::string base = GetParam();
+  std::vector<std::string> problems;
+  for (const auto& r : readSource(sourcesDir() / (base + ".tsv"))) {
+    if (givesAway(r)) problems.push_back("gives the answer away: " + where(base, r));
+    for (const auto& w : foreignSpellings(base, r)) problems.push_back("spelling \"" + w + "\": " + where(base, r));
+  }
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+}
+
+TEST(QuestionText, GiveAwaysAndSpellingsAreFound) {
+  auto row = [](std::string q, std::string a, std::vector<std::string> wrong) {
+    Row r;
+    r.pregunta = std::move(q);
+    r.solucio = std::move(a);
+    r.wrong = std::move(wrong);
+    return r;
+  };
+  EXPECT_TRUE(givesAway(row("Which of these countries is in Africa, like Kenya?", "South Africa", {"Peru", "Chad", "Laos"})));
+  EXPECT_TRUE(givesAway(row("¿Qué país tiene frontera con Corea del Sur?", "Corea del Norte", {"Japón", "China", "Rusia"})));
+  EXPECT_FALSE(givesAway(row("¿Cuál de estos países limita con Bélgica?", "Países Bajos", {"Suiza", "Italia", "Austria"})));
+  EXPECT_FALSE(givesAway(row("What is 1000 + 250?", "1250", {"1000", "250", "1350"})));
+  EXPECT_FALSE(givesAway(row("Which currency is used in Canada?", "Dollar", {"Dollar x", "Yen", "Won"})));
+  EXPECT_EQ(foreignSpellings("EN", row("How many meters are there in 2 km?", "2000", {"200", "20", "20000"})),
+            std::vector<std::string>{"meters"});
+  EXPECT_TRUE(foreignSpellings("EN", row("What does a thermometer measure?", "Temperature", {"a", "b", "c"})).empty());
+  EXPECT_EQ(foreignSpellings("PT", row("Em que país fica Moscou?", "Rússia", {"Irã", "Quénia", "Índia"})),
+            (std::vector<std::string>{"Moscou", "Irã"}));
+}
+
 TEST_P(QuestionSources, NoQuestionTwice) {
   for (std::string base : {std::string(GetParam()), std::string("SOLA_") + GetParam()}) {
     std::set<std::string> seen;
