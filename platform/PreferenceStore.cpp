@@ -127,6 +127,7 @@ PreferenceStore::OpenResult PreferenceStore::openFile(const fs::path& file, int 
   bool damaged = false;
   if (!load(why, damaged)) return damaged ? OpenResult::Corrupt : classify(sqlite3_extended_errcode(db_));
   if (writable && !exec(db_, "PRAGMA synchronous=NORMAL", why)) return classify(sqlite3_extended_errcode(db_));
+  if (!writable && why.empty()) why = "the file or its folder is read-only";
   return writable ? OpenResult::Writable : OpenResult::ReadOnly;
 }
 
@@ -243,7 +244,8 @@ bool PreferenceStore::open(const fs::path& file) {
     mode_ = Mode::Memory;
     canRetry_ = !fs::exists(file, ec);
     values_.clear();
-    Log::error("Preferences of this run are kept in memory until " + file.string() + " can be written");
+    Log::error(canRetry_ ? "Preferences of this run are kept in memory until " + file.string() + " can be made"
+                         : "Preferences of this run are kept in memory; " + file.string() + " is left as it is");
   }
   return false;
 }

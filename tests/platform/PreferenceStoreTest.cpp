@@ -343,30 +343,60 @@ TEST(PreferenceStore, AFreshStoreInAReadOnlyFolderIsMadeLater) {
   EXPECT_EQ(again.getInt("game_coins"), 250);
 }
 
-// A real read-only folder, where permissions bite (not as root).
+// A real read-only folder, where permissions bite: as root the case runs
+// in a child that has given up root.
 TEST(PreferenceStore, ARealReadOnlyFolderKeepsTheStore) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   TempDir t;
   fs::path dir = t.path() / "data";
   fs::create_directories(dir);
   fs::path file = dir / "p.sqlite";
-  makeStore(file);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  fs::permissions(file, fs::perms::owner_read);
+  auto scenario = [&]() -> std::string {
+    makeStore(file);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(file, fs::perms::owner_read);
+    {
+      PreferenceStore p;
+      if (p.open(file)) return "opened for writing";
+      if (p.mode() != PreferenceStore::Mode::ReadOnly) return "not read";
+      if (p.getInt("game_coins") != 730) return "coins not read";
+      p.setInt("game_coins", 700);
+      if (p.commit()) return "committed into a read-only folder";
+    }
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    PreferenceStore again;
+    again.open(file);
+    if (again.getInt("game_coins") != 730) return "the file changed";
+    if (!again.lastQuarantined().empty()) return "the file was set aside";
+    return "";
+  };
   LogCapture log;
-  {
-    PreferenceStore p;
-    EXPECT_FALSE(p.open(file));
-    EXPECT_EQ(p.getInt("game_coins"), 730);
-    p.setInt("game_coins", 700);
-    EXPECT_FALSE(p.commit());
+  if (geteuid() != 0) {
+    EXPECT_EQ(scenario(), "");
+    return;
   }
-  fs::permissions(dir, fs::perms::owner_all);
-  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-  PreferenceStore again;
-  again.open(file);
-  EXPECT_EQ(again.getInt("game_coins"), 730);
-  EXPECT_TRUE(again.lastQuarantined().empty());
+  int pipefd[2];
+  ASSERT_EQ(pipe(pipefd), 0);
+  ASSERT_EQ(chown(t.path().c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(pipefd[0]);
+    std::string why = setgid(65534) != 0 || setuid(65534) != 0 ? "cannot give up root" : scenario();
+    if (write(pipefd[1], why.data(), why.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(pipefd[1]);
+  std::string why;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(pipefd[0], buf, sizeof buf)) > 0) why.append(buf, static_cast<size_t>(n));
+  close(pipefd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(why, "");
 }
 
 TEST(PreferenceStore, StoredNumbersAreReadWithinTheirRange) {
