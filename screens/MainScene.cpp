@@ -35,13 +35,16 @@ Color lighten(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) *
 static void signInPanel(Element* c) {
   Element* place = c->addChild("SignInPanel");
   place->anchor(0.5f, 1, 0, -320, 900, 140);
-  Button* signIn = kit::button(place, "ButtonSignIn", "iniciar_sesion", kit::palette::panel, nullptr, 44);
+  Button* signIn = kit::button(place, "ButtonSignIn", "iniciar_sesion", kit::palette::panel,
+                               [] { PlayGames::InicioSesionGooglePlayStatic(); }, 44);
   signIn->element()->anchor(0.5f, 0.5f, 0, 0, 560, 120);
   Element* panel = place->addChild("PanelSignedIn");
   panel->stretch();
-  Button* board = kit::button(panel, "ButtonLeaderBoard", "clasificacion", kit::palette::panel, nullptr, 40);
+  Button* board = kit::button(panel, "ButtonLeaderBoard", "clasificacion", kit::palette::panel,
+                              [] { PlayGames::showLeaderBoardStatic(); }, 40);
   board->element()->anchor(0.5f, 0.5f, -225, 0, 430, 120);
-  Button* achievements = kit::button(panel, "ButtonArchievements", "logros", kit::palette::panel, nullptr, 40);
+  Button* achievements = kit::button(panel, "ButtonArchievements", "logros", kit::palette::panel,
+                                     [] { PlayGames::showArchivementsStatic(); }, 40);
   achievements->element()->anchor(0.5f, 0.5f, 225, 0, 430, 120);
   auto* games = c->addComponent<PlayGames>();
   games->panelIsSignIn = panel;

@@ -125,22 +125,6 @@ void PlayGames::awake() {
   if (buttonSignIn) buttonSignIn->setActive(true);
   panelSignInStatic.reset(panelIsSignIn);
   buttonsIsSignInStatic.reset(buttonSignIn);
-  if (buttonSignIn)
-    if (auto* b = buttonSignIn->getComponent<platform::Button>()) b->addListener([] { InicioSesionGooglePlayStatic(); });
-  buttonLeaderBoard.reset();
-  buttonArchievements.reset();
-  if (panelIsSignIn) {
-    if (auto* e = panelIsSignIn->findChild("ButtonLeaderBoard"))
-      if (auto* b = e->getComponent<platform::Button>()) {
-        buttonLeaderBoard.reset(b);
-        b->addListener([] { showLeaderBoardStatic(); });
-      }
-    if (auto* e = panelIsSignIn->findChild("ButtonArchievements"))
-      if (auto* b = e->getComponent<platform::Button>()) {
-        buttonArchievements.reset(b);
-        b->addListener([this] { showArchivements(); });
-      }
-  }
   client().activate(false);
 }
 

@@ -13,6 +13,7 @@ class GameServicesClient;
 }  // namespace platform
 
 // Sign-in panel, leaderboards and achievements over the game-services client.
+// Its screen wires the buttons to the operations below.
 class PlayGames : public platform::Component {
  public:
   platform::Element* panelIsSignIn = nullptr;
@@ -20,8 +21,6 @@ class PlayGames : public platform::Component {
 
   static inline platform::Ref<platform::Element> panelSignInStatic;
   static inline platform::Ref<platform::Element> buttonsIsSignInStatic;
-  static inline platform::Ref<platform::Button> buttonLeaderBoard;
-  static inline platform::Ref<platform::Button> buttonArchievements;
 
   static void reportScore(int poins);
   static void unlockArchievement(int correctes);

@@ -4,6 +4,7 @@
 
 #include "platform/Button.h"
 #include "platform/sdk/GameServices.h"
+#include "screens/Screens.h"
 #include "services/GPSID.h"
 #include "services/PlayGames.h"
 #include "shell/GamePref.h"
@@ -29,10 +30,15 @@ struct Panel : Folder, EngineFixture {
     engine->registerScreen("S", [](Element& root) {
       Element* c = root.addChild("Canvas");
       Element* panel = c->addChild("Panel");
-      panel->addChild("ButtonLeaderBoard")->addComponent<Button>();
-      panel->addChild("ButtonArchievements")->addComponent<Button>();
+      // Wired as the main screen wires them.
+      panel->addChild("ButtonLeaderBoard")->addComponent<Button>()->addListener([] {
+        PlayGames::showLeaderBoardStatic();
+      });
+      panel->addChild("ButtonArchievements")->addComponent<Button>()->addListener([] {
+        PlayGames::showArchivementsStatic();
+      });
       Element* signIn = c->addChild("SignIn");
-      signIn->addComponent<Button>();
+      signIn->addComponent<Button>()->addListener([] { PlayGames::InicioSesionGooglePlayStatic(); });
       auto* pg = c->addComponent<PlayGames>();
       pg->panelIsSignIn = panel;
       pg->buttonSignIn = signIn;
@@ -215,4 +221,27 @@ TEST(Leaderboards, OneBestEntryPerBoardAndListsFitTheirPanel) {
       EXPECT_LT(r.y + r.h, closeTop) << child->name();
     }
   EXPECT_GT(rows, 10);
+}
+
+TEST(Leaderboards, TheMainScreenWiresItsSignInPanel) {
+  Panel p;
+  registerScreens(*p.engine);
+  testing_support::withoutAdsAndDailyAward(*p.engine);
+  p.engine->prefs().setString("IDIOMA", "en");
+  p.engine->prefs().setInt("firts_time_coins_1", 1);
+  p.client().scriptSignIn(LocalGameServices::SignInOutcome::Failure);
+  p.driver->open("MainScene");
+  p.driver->frames(3);
+  int attempts = p.client().signInAttempts();
+  p.driver->click("Canvas/SignInPanel/ButtonSignIn");
+  p.driver->frames(3);
+  EXPECT_EQ(p.client().signInAttempts(), attempts + 1);
+  ASSERT_TRUE(p.client().isAuthenticated());
+  for (const char* button : {"ButtonLeaderBoard", "ButtonArchievements"}) {
+    p.driver->click(std::string("Canvas/SignInPanel/PanelSignedIn/") + button);
+    EXPECT_NE(p.client().overlay(), nullptr) << button;
+    p.driver->key(Key::Escape);
+    p.driver->frames(1);
+    EXPECT_EQ(p.client().overlay(), nullptr) << button;
+  }
 }
