@@ -156,7 +156,7 @@ def capitals(L):
             name = L.city_names[city["id"]]
             if city["names"].get("en") not in never and name not in cap_names:
                 traps[city["country"]] = name
-                trap_fame[city["country"]] = L.city_fame[city["id"]]
+                trap_fame[city["country"]] = (L.city_fame[city["id"]], city["population"])
     among = frozenset(codes)
     for code in codes:
         rng = seeded(L, "capital", code)
@@ -169,9 +169,12 @@ def capitals(L):
         others = (L.capital_names[c] for c in similar(L, code, among))
         wrong = pick_wrong(rng, answer, itertools.chain(trap, others))
         d = L.difficulty(code, CAPITAL_CUTS)
-        # A world-famous city beside the capital (Sydney, Istanbul) is the trap
-        # many fall into: the question is harder than the country's fame says.
-        hard = min(5, d + 1) if trap and trap_fame[code] == 1 else d
+        # A world-famous city bigger than the capital (Sydney, Istanbul) is the
+        # trap many fall into: the question is harder than the country's fame says.
+        capital = L.facts.city_by_id.get(L.facts.country_by_code[code]["capital"])
+        hard = d
+        if trap and trap_fame[code][0] == 1 and capital and trap_fame[code][1] > capital["population"]:
+            hard = min(5, d + 1)
         yield Question("capitals", hard,
                        L.text("capital_of", rng, country=country, country_art=L.country_art(code)),
                        answer, wrong, single=True)
