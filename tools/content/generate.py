@@ -11,6 +11,7 @@ up to three wrong answers, separated by tabs. The hand-written themes of
 same input: every random choice is seeded from the language and the fact.
 """
 import argparse
+import collections
 import json
 import multiprocessing
 import os
@@ -280,23 +281,31 @@ def rebalance(rows):
     the one above it, the others from the one below)."""
     need = rules.MIN_ANSWERS_PER_DIFFICULTY
     rows = [list(r) for r in rows]
-    for theme in sorted({r[0] for r in rows}):
-        mine = [r for r in rows if r[0] == theme]
-
-        def answers(d):
-            return {normalise(r[3]) for r in mine if r[1] == d}
+    by_theme = {}
+    for r in rows:
+        by_theme.setdefault(r[0], []).append(r)
+    for theme in sorted(by_theme):
+        mine = [(r, normalise(r[3])) for r in by_theme[theme]]
+        # How many rows of each difficulty have each answer, kept as rows move.
+        count = collections.defaultdict(collections.Counter)
+        for r, k in mine:
+            count[r[1]][k] += 1
 
         # Repeated, so that a thin top band can draw through the one below it.
         moves = ([(1, 2)] + [(d, d - 1) for d in (5, 4, 3, 2)]) * 4
         for target, source in moves:
-            have = answers(target)
-            for r in (mine if target < source else reversed(mine)):
+            have = set(count[target])
+            for r, k in (mine if target < source else reversed(mine)):
                 if len(have) >= need:
                     break
                 # Upward moves may thin the band below: the next pass refills it.
-                if r[1] == source and normalise(r[3]) not in have and (target > source or len(answers(source)) > need):
+                if r[1] == source and k not in have and (target > source or len(count[source]) > need):
                     r[1] = target
-                    have.add(normalise(r[3]))
+                    have.add(k)
+                    count[source][k] -= 1
+                    if not count[source][k]:
+                        del count[source][k]
+                    count[target][k] += 1
     return [tuple(r) for r in rows]
 
 
