@@ -51,6 +51,8 @@ void Runner::runRealTime(std::optional<double> seconds) {
   const double frameTime = 1.0 / sdl_->refreshRate();
   const double end = SdlBackend::seconds() + (seconds ? *seconds : std::numeric_limits<double>::infinity());
   while (!engine_.quitRequested()) {
+    // Opening the first screen may already have drawn the frames asked for.
+    if (quitAfterFrames_ > 0 && sdl_->framesDrawn() >= quitAfterFrames_) break;
     double now = SdlBackend::seconds();
     if (now >= end) break;
     double dt = now - last_;

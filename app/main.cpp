@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     so.sound = window;
     so.openUrls = window;
     so.assetsDir = engine.app().assetsDir();
+    so.cacheDir = eo.dataDir / "cache" / "pictures";
     so.referenceSize = engine.referenceSize();
     sdl = std::make_unique<platform::sdl::SdlBackend>(so);
     std::string error;

@@ -37,11 +37,23 @@ void CoinEffect::StartLerping() {
   }
 }
 
-void CoinEffect::fixedUpdate() {
-  if (!isLerping) return;
-  double t = (platform::Engine::current().clock().time() - _timeStartedLerping) / timeTakenDuringLerp;
+double CoinEffect::progress() const {
+  return (platform::Engine::current().clock().time() - _timeStartedLerping) / timeTakenDuringLerp;
+}
+
+void CoinEffect::place(double t) {
   float k = static_cast<float>(std::clamp(t, 0.0, 1.0));
   element()->setWorldPosition(_startPosition + (_endPosition - _startPosition) * k);
+}
+
+void CoinEffect::update() {
+  if (isLerping) place(progress());
+}
+
+void CoinEffect::fixedUpdate() {
+  if (!isLerping) return;
+  double t = progress();
+  place(t);
   if (t >= 1.0 - 1e-9) {
     isLerping = false;
     if (award) award->land();

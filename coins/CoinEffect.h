@@ -40,7 +40,15 @@ class CoinEffect : public platform::Component {
   std::shared_ptr<CoinAward> award;
 
   void StartLerping();
+  // The coin moves with each frame's time, so every frame of the rain shows
+  // it further on; landing (and its coin) stays in the fixed step.
+  void update() override;
   void fixedUpdate() override;
+
+ private:
+  // How far the flight has come at the clock's time (1 and over: landed).
+  double progress() const;
+  void place(double t);
 };
 
 // The coin rain shared by the daily award and the finish screen.

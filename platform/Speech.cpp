@@ -6,11 +6,39 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SharedLibrary.h"
 #include "platform/Text.h"
 
 namespace platform {
 
 namespace {
+// espeak-ng is opened when something is first read aloud, not at start-up.
+struct Espeak {
+  decltype(&::espeak_Initialize) Initialize = nullptr;
+  decltype(&::espeak_SetSynthCallback) SetSynthCallback = nullptr;
+  decltype(&::espeak_SetVoiceByProperties) SetVoiceByProperties = nullptr;
+  decltype(&::espeak_Synth) Synth = nullptr;
+  decltype(&::espeak_Terminate) Terminate = nullptr;
+  decltype(&::espeak_Info) Info = nullptr;
+  decltype(&::espeak_GetCurrentVoice) GetCurrentVoice = nullptr;
+  bool ok = false;
+  std::string error;
+};
+
+const Espeak& espeak() {
+  static const Espeak api = [] {
+    static SharedLibrary lib("libespeak-ng.so.1");
+    Espeak e;
+    e.ok = lib.bind(e.Initialize, "espeak_Initialize") && lib.bind(e.SetSynthCallback, "espeak_SetSynthCallback") &&
+           lib.bind(e.SetVoiceByProperties, "espeak_SetVoiceByProperties") && lib.bind(e.Synth, "espeak_Synth") &&
+           lib.bind(e.Terminate, "espeak_Terminate") && lib.bind(e.Info, "espeak_Info") &&
+           lib.bind(e.GetCurrentVoice, "espeak_GetCurrentVoice");
+    e.error = lib.error();
+    return e;
+  }();
+  return api;
+}
+
 std::vector<int16_t>* collecting = nullptr;
 
 int collect(short* wav, int count, espeak_EVENT*) {
@@ -21,7 +49,7 @@ int collect(short* wav, int count, espeak_EVENT*) {
 bool setVoice(const std::string& language) {
   espeak_VOICE wanted{};
   wanted.languages = language.c_str();
-  return espeak_SetVoiceByProperties(&wanted) == EE_OK;
+  return espeak().SetVoiceByProperties(&wanted) == EE_OK;
 }
 }  // namespace
 
@@ -45,14 +73,19 @@ bool Speech::start() {
     rate_ = lastRate_;
     return true;
   }
+  if (!espeak().ok) {
+    failed_ = true;
+    Log::warning("No speech: " + espeak().error);
+    return false;
+  }
   // Without DONT_EXIT a missing data folder would end the program.
-  int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+  int rate = espeak().Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
   if (rate <= 0) {
     failed_ = true;
     Log::warning("No speech: espeak-ng did not start");
     return false;
   }
-  espeak_SetSynthCallback(collect);
+  espeak().SetSynthCallback(collect);
   library = library == Library::Idle ? Library::Started : Library::Restarted;
   rate_ = lastRate_ = rate;
   return true;
@@ -77,7 +110,7 @@ std::vector<int16_t> Speech::synthesise(const std::string& text) {
   std::vector<int16_t> samples;
   if (text.empty() || !start()) return samples;
   collecting = &samples;
-  espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakENDPAUSE, nullptr,
+  espeak().Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakENDPAUSE, nullptr,
                nullptr);
   collecting = nullptr;
   return samples;
@@ -96,7 +129,7 @@ void Speech::stop() {
 void Speech::shutdown() {
   stop();
   if (rate_ > 0 && library == Library::Started) {
-    espeak_Terminate();
+    espeak().Terminate();
     library = Library::Terminated;
   }
   rate_ = 0;
@@ -107,17 +140,17 @@ void Speech::openSettings() { Log::info("No speech settings to open on this desk
 
 std::string Speech::defaultEngineName() {
   if (!start()) return "";
-  return std::string("eSpeak NG ") + espeak_Info(nullptr);
+  return std::string("eSpeak NG ") + espeak().Info(nullptr);
 }
 
 std::string Speech::voiceLanguage() const {
-  const espeak_VOICE* v = rate_ > 0 ? espeak_GetCurrentVoice() : nullptr;
+  const espeak_VOICE* v = rate_ > 0 ? espeak().GetCurrentVoice() : nullptr;
   // languages holds a priority byte, then the code.
   return v && v->languages ? std::string(v->languages + 1) : "";
 }
 
 std::string Speech::voiceName() const {
-  const espeak_VOICE* v = rate_ > 0 ? espeak_GetCurrentVoice() : nullptr;
+  const espeak_VOICE* v = rate_ > 0 ? espeak().GetCurrentVoice() : nullptr;
   return v && v->name ? v->name : "";
 }
 

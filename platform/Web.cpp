@@ -3,12 +3,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SharedLibrary.h"
 
 namespace platform {
 
@@ -31,6 +31,42 @@ struct WebTransfer {
 
 namespace {
 
+// libcurl and the two dozen libraries it pulls in are opened with the first
+// request, not at start-up.
+struct Curl {
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&::curl_multi_init) multi_init = nullptr;
+  decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&::curl_multi_perform) multi_perform = nullptr;
+  decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+  bool ok = false;
+};
+
+const Curl& curl() {
+  static const Curl api = [] {
+    static SharedLibrary lib("libcurl.so.4");
+    Curl c;
+    c.ok = lib.bind(c.global_init, "curl_global_init") && lib.bind(c.easy_init, "curl_easy_init") &&
+           lib.bind(c.easy_setopt, "curl_easy_setopt") && lib.bind(c.easy_getinfo, "curl_easy_getinfo") &&
+           lib.bind(c.easy_cleanup, "curl_easy_cleanup") && lib.bind(c.easy_strerror, "curl_easy_strerror") &&
+           lib.bind(c.multi_init, "curl_multi_init") && lib.bind(c.multi_add_handle, "curl_multi_add_handle") &&
+           lib.bind(c.multi_remove_handle, "curl_multi_remove_handle") &&
+           lib.bind(c.multi_perform, "curl_multi_perform") && lib.bind(c.multi_info_read, "curl_multi_info_read") &&
+           lib.bind(c.multi_cleanup, "curl_multi_cleanup");
+    if (!c.ok) Log::warning("No web requests: " + lib.error());
+    else c.global_init(CURL_GLOBAL_DEFAULT);
+    return c;
+  }();
+  return api;
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<WebTransfer*>(user);
   size_t n = size * count;
@@ -49,10 +85,10 @@ void finish(WebTransfer& t, CURLcode code) {
     t.response.error = "answer larger than " + std::to_string(t.limits.maxBodyBytes) + " bytes";
   } else if (code != CURLE_OK) {
     t.response.outcome = WebResponse::Outcome::NoAnswer;
-    t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+    t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl().easy_strerror(code);
   } else {
     t.response.outcome = WebResponse::Outcome::Answered;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
+    curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
     return;
   }
   t.response.body.clear();
@@ -116,24 +152,21 @@ WebResponse WebRequest::await_resume() { return std::move(transfer_->response); 
 
 // ---- the client ------------------------------------------------------------
 
-WebClient::WebClient() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  multi_ = curl_multi_init();
-}
+WebClient::WebClient() = default;
 
 WebClient::~WebClient() {
   *alive_ = false;
   CURLM* m = static_cast<CURLM*>(multi_);
+  if (!m) return;  // no request was ever started
   // Transfers still running are dropped with the client.
   for (auto& t : running_) {
-    curl_multi_remove_handle(m, t->easy);
-    curl_easy_cleanup(t->easy);
+    curl().multi_remove_handle(m, t->easy);
+    curl().easy_cleanup(t->easy);
     t->easy = nullptr;
     t->owner = nullptr;
   }
   running_.clear();
-  curl_multi_cleanup(m);
+  curl().multi_cleanup(m);
 }
 
 WebClient& WebClient::current() { return Engine::current().web(); }
@@ -159,7 +192,8 @@ void WebClient::start(const std::shared_ptr<WebTransfer>& tp) {
   WebTransfer& t = *tp;
   t.client = this;
   t.clientAlive = alive_;
-  CURL* e = curl_easy_init();
+  if (!multi_ && curl().ok) multi_ = curl().multi_init();
+  CURL* e = multi_ ? curl().easy_init() : nullptr;
   if (!e) {
     t.done = true;
     t.response.outcome = WebResponse::Outcome::NoAnswer;
@@ -167,39 +201,39 @@ void WebClient::start(const std::shared_ptr<WebTransfer>& tp) {
     return;
   }
   t.easy = e;
-  curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  curl().easy_setopt(e, CURLOPT_URL, t.url.c_str());
+  curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
+  curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
   // Only the web's own protocols, for the first address and every redirect.
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, t.limits.maxRedirects);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.limits.connectTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.limits.totalTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limits.maxBodyBytes));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl().easy_setopt(e, CURLOPT_MAXREDIRS, t.limits.maxRedirects);
+  curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.limits.connectTimeoutMs);
+  curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, t.limits.totalTimeoutMs);
+  curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limits.maxBodyBytes));
+  curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+  curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
   if (Engine::exists()) {
     std::string agent = Engine::current().app().identifier() + "/" + Engine::current().app().version();
-    curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by libcurl
+    curl().easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by libcurl
   }
-  curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
+  curl().multi_add_handle(static_cast<CURLM*>(multi_), e);
   ++started_;
   // Keep the transfer alive while libcurl runs it, even if its request goes.
   running_.push_back(tp);
   int still = 0;
-  curl_multi_perform(static_cast<CURLM*>(multi_), &still);
+  curl().multi_perform(static_cast<CURLM*>(multi_), &still);
 }
 
 void WebClient::cancel(WebTransfer& t) {
   if (!t.easy) return;
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
-  curl_easy_cleanup(t.easy);
+  curl().multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
+  curl().easy_cleanup(t.easy);
   t.easy = nullptr;
   t.owner = nullptr;
   std::erase_if(running_, [&t](const std::shared_ptr<WebTransfer>& p) { return p.get() == &t; });
@@ -211,14 +245,14 @@ void WebClient::poll() {
   if (running_.empty()) return;
   CURLM* m = static_cast<CURLM*>(multi_);
   int still = 0;
-  curl_multi_perform(m, &still);
+  curl().multi_perform(m, &still);
   std::vector<std::shared_ptr<WebTransfer>> completed;
   for (int left = 0;;) {
-    CURLMsg* msg = curl_multi_info_read(m, &left);
+    CURLMsg* msg = curl().multi_info_read(m, &left);
     if (!msg) break;
     if (msg->msg != CURLMSG_DONE) continue;
     WebTransfer* t = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+    curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
     if (!t) continue;
     finish(*t, msg->data.result);
     auto it = std::find_if(running_.begin(), running_.end(), [t](auto& p) { return p.get() == t; });
@@ -226,8 +260,8 @@ void WebClient::poll() {
       completed.push_back(*it);
       running_.erase(it);
     }
-    curl_multi_remove_handle(m, t->easy);
-    curl_easy_cleanup(t->easy);
+    curl().multi_remove_handle(m, t->easy);
+    curl().easy_cleanup(t->easy);
     t->easy = nullptr;
   }
   // Resume after the loop: a routine may start the next request at once.

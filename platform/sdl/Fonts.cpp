@@ -14,7 +14,9 @@ namespace platform::sdl {
 
 std::string Fonts::find(const std::string& pattern) {
   std::string out;
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  // Loading fontconfig's configuration is most of the cost of a lookup:
+  // once per process, kept for every later pattern.
+  static FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return out;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
   if (pat) {
@@ -29,7 +31,6 @@ std::string Fonts::find(const std::string& pattern) {
     }
     FcPatternDestroy(pat);
   }
-  FcConfigDestroy(config);
   return out;
 }
 

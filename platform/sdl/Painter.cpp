@@ -191,6 +191,14 @@ SDL_FRect Painter::toOutput(const RectF& r) const {
   return {a.x, a.y, r.w * view_.scale, r.h * view_.scale};
 }
 
+bool Painter::coversOutput(const SDL_FRect& r) const {
+  // A clear ignores the clip, so it stands in for a fill only where the
+  // picture fills the whole output (no bars beside it).
+  const SDL_Rect& c = view_.content;
+  return c.x <= 0 && c.y <= 0 && c.x + c.w >= outputW_ && c.y + c.h >= outputH_ && r.x <= 0 && r.y <= 0 &&
+         r.x + r.w >= outputW_ && r.y + r.h >= outputH_;
+}
+
 void Painter::setClip(const SDL_Rect* extra) {
   SDL_Rect clip = view_.content;
   if (extra && !SDL_IntersectRect(&clip, extra, &clip)) clip = {0, 0, 0, 0};
@@ -203,6 +211,7 @@ void Painter::paint(Engine& engine, const View& view) {
   view_ = view;
   ++frame_;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
   SDL_Color bg = toSdl(view.background);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(renderer_);
@@ -268,7 +277,14 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
   float radius = std::min({img->cornerRadius * view_.scale, r.w / 2, r.h / 2});
   int radiusPx = static_cast<int>(std::lround(radius));
 
-  if (c.a > 0.002f) {
+  if (c.a > 0.002f && !tex && radiusPx <= 0 && !(filled && amount < 1) && !shade.corners && coversOutput(r) &&
+      toSdl(c).a == 255) {
+    // An opaque backdrop over the whole picture hides everything drawn
+    // before it: a clear gives the same pixels without shading a screenful.
+    SDL_Color sc = toSdl(c);
+    SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, 255);
+    SDL_RenderClear(renderer_);
+  } else if (c.a > 0.002f) {
     Mesh m;
     if (filled && amount < 1 && img->fillMethod == Image::FillMethod::Radial360) {
       SDL_Texture* t = tex ? tex

@@ -57,6 +57,7 @@ class Painter {
   void drawLabel(Element* e, Label* l, float alpha);
   void drawCaret(const RectF& rect, Label* l, const TextBlock* block, int bx, int by, float alpha);
   SDL_FRect toOutput(const RectF& r) const;
+  bool coversOutput(const SDL_FRect& r) const;
   void setClip(const SDL_Rect* extra);
 
   SDL_Renderer* renderer_;
@@ -64,6 +65,7 @@ class Painter {
   TextCache texts_;
   Textures textures_;
   View view_;
+  int outputW_ = 0, outputH_ = 0;
   uint64_t frame_ = 0;
   Engine* engine_ = nullptr;
   const Element* layerRoot_ = nullptr;

@@ -1,12 +1,12 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/sdl/ImageCodecs.h"
 #include "platform/InputField.h"
 #include "platform/Log.h"
 #include "platform/sdl/Audio.h"
@@ -57,7 +57,7 @@ SdlBackend::~SdlBackend() {
   painter_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (imageInit_) IMG_Quit();
+  if (ImageCodecs::opened()) ImageCodecs::get().Quit();
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -71,8 +71,6 @@ bool SdlBackend::open(std::string& error) {
     return false;
   }
   videoInit_ = true;
-  IMG_Init(IMG_INIT_PNG);
-  imageInit_ = true;
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
@@ -89,14 +87,11 @@ bool SdlBackend::open(std::string& error) {
     return false;
   }
   painter_ = std::make_unique<Painter>(renderer_, options_.assetsDir / "images");
+  painter_->textures().setCacheDir(options_.cacheDir);
   if (!options_.hidden) {
-    std::string icon = (options_.assetsDir / "images" / "logo.svg").string();
-    if (SDL_RWops* rw = SDL_RWFromFile(icon.c_str(), "rb")) {
-      if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 64, 64)) {
-        SDL_SetWindowIcon(window_, s);
-        SDL_FreeSurface(s);
-      }
-      SDL_RWclose(rw);
+    if (SDL_Surface* s = painter_->textures().rasterise(options_.assetsDir / "images" / "logo.svg", 64, 64)) {
+      SDL_SetWindowIcon(window_, s);
+      SDL_FreeSurface(s);
     }
   }
   // Text input (and an on-screen keyboard where there is one) only while a
@@ -282,10 +277,11 @@ bool SdlBackend::saveScreenshot(Engine& engine, const std::filesystem::path& fil
   }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  int rc = IMG_SavePNG(s, file.string().c_str());
+  const ImageCodecs& img = ImageCodecs::get();
+  int rc = img.ok ? img.SavePNG(s, file.string().c_str()) : -1;
   SDL_FreeSurface(s);
   if (rc != 0) {
-    error = "cannot write \"" + file.string() + "\": " + IMG_GetError();
+    error = "cannot write \"" + file.string() + "\": " + SDL_GetError();
     return false;
   }
   return true;

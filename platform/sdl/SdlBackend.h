@@ -26,6 +26,7 @@ class SdlBackend : public Backend {
     bool sound = true;
     bool openUrls = true;           // hand addresses to the desktop
     std::filesystem::path assetsDir;
+    std::filesystem::path cacheDir;  // rasterised pictures kept between runs (empty: none)
     Vec2 referenceSize{1080, 1920};
   };
 
@@ -90,7 +91,6 @@ class SdlBackend : public Backend {
   std::unique_ptr<Audio> audio_;
   View view_;
   bool videoInit_ = false;
-  bool imageInit_ = false;
   bool textInput_ = false;
   bool dirty_ = true;             // redraw even if nothing changed (expose, resize)
   uint64_t lastSignature_ = 0;

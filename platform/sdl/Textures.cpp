@@ -1,10 +1,12 @@
 #include "platform/sdl/Textures.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
+#include "platform/sdl/ImageCodecs.h"
 #include "platform/Log.h"
 #include "platform/Picture.h"
 #include "platform/Text.h"
@@ -41,6 +43,92 @@ SDL_Texture* Textures::upload(SDL_Surface* s) {
   return t;
 }
 
+namespace {
+// A rasterised picture on disk: this header, then the rows of pixels.
+struct CachedHeader {
+  char magic[4] = {'V', 'T', 'P', '1'};
+  uint32_t width = 0, height = 0, format = 0;
+};
+// Larger pictures are rare and cheap to keep out of the folder.
+constexpr int kMaxCachedSide = 512;
+
+uint64_t fnv(const std::string& s) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+SDL_Surface* readCached(const std::filesystem::path& file) {
+  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+  if (!rw) return nullptr;
+  CachedHeader head, want;
+  SDL_Surface* s = nullptr;
+  if (SDL_RWread(rw, &head, sizeof head, 1) == 1 && std::memcmp(head.magic, want.magic, 4) == 0 &&
+      head.width > 0 && head.height > 0 && head.width <= 4096 && head.height <= 4096 &&
+      SDL_BYTESPERPIXEL(head.format) == 4 &&
+      SDL_RWsize(rw) == static_cast<Sint64>(sizeof head + 4ull * head.width * head.height)) {
+    int w = static_cast<int>(head.width), h = static_cast<int>(head.height);
+    s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, head.format);
+    for (int y = 0; s && y < h; ++y)
+      if (SDL_RWread(rw, static_cast<uint8_t*>(s->pixels) + y * s->pitch, 4ull * w, 1) != 1) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+      }
+  }
+  SDL_RWclose(rw);
+  return s;
+}
+
+void writeCached(const std::filesystem::path& file, SDL_Surface* s) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  // Written aside and renamed: a reader never sees half a picture.
+  std::filesystem::path part = file;
+  part += ".part";
+  SDL_RWops* rw = SDL_RWFromFile(part.string().c_str(), "wb");
+  if (!rw) return;
+  CachedHeader head;
+  head.width = static_cast<uint32_t>(s->w);
+  head.height = static_cast<uint32_t>(s->h);
+  head.format = s->format->format;
+  bool ok = SDL_RWwrite(rw, &head, sizeof head, 1) == 1;
+  for (int y = 0; ok && y < s->h; ++y)
+    ok = SDL_RWwrite(rw, static_cast<const uint8_t*>(s->pixels) + y * s->pitch, 4ull * s->w, 1) == 1;
+  ok = SDL_RWclose(rw) == 0 && ok;
+  if (ok) std::filesystem::rename(part, file, ec);
+  if (!ok || ec) std::filesystem::remove(part, ec);
+}
+}  // namespace
+
+SDL_Surface* Textures::rasterise(const std::filesystem::path& file, int w, int h) {
+  // The kept copy is named after the file, its size and time and the size
+  // drawn: an edited picture is rasterised afresh.
+  std::filesystem::path kept;
+  std::error_code ec;
+  if (!cacheDir_.empty() && w <= kMaxCachedSide && h <= kMaxCachedSide) {
+    auto size = std::filesystem::file_size(file, ec);
+    auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+    if (!ec) {
+      std::string key = file.string() + "|" + std::to_string(size) + "|" +
+                        std::to_string(time.time_since_epoch().count()) + "|" + std::to_string(w) + "x" +
+                        std::to_string(h);
+      char name[40];
+      std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(fnv(key)));
+      kept = cacheDir_ / name;
+      if (SDL_Surface* s = readCached(kept)) return s;
+    }
+  }
+  SDL_Surface* s = nullptr;
+  const ImageCodecs& img = ImageCodecs::get();
+  if (!img.ok) return nullptr;
+  if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
+    s = img.LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+  }
+  if (s && !kept.empty() && s->format->BytesPerPixel == 4) writeCached(kept, s);
+  return s;
+}
+
 SDL_Texture* Textures::sprite(const std::string& name, int w, int h, uint64_t frame) {
   bool svg = text::endsWith(text::toLower(name), ".svg");
   // Vector pictures are rasterised per size, rounded up so that small
@@ -56,14 +144,11 @@ SDL_Texture* Textures::sprite(const std::string& name, int w, int h, uint64_t fr
   if (p.is_relative()) p = imagesDir_ / p;
   SDL_Surface* s = nullptr;
   if (svg) {
-    if (SDL_RWops* rw = SDL_RWFromFile(p.string().c_str(), "rb")) {
-      s = IMG_LoadSizedSVG_RW(rw, bw, bh);
-      SDL_RWclose(rw);
-    }
+    s = rasterise(p, bw, bh);
   } else {
-    s = IMG_Load(p.string().c_str());
+    if (ImageCodecs::get().ok) s = ImageCodecs::get().Load(p.string().c_str());
   }
-  if (!s && reported_.insert(name).second) Log::warning("Cannot load picture \"" + name + "\": " + IMG_GetError());
+  if (!s && reported_.insert(name).second) Log::warning("Cannot load picture \"" + name + "\": " + SDL_GetError());
   SDL_Texture* t = upload(s);
   sprites_[key] = {t, frame};
   return t;

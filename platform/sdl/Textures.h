@@ -20,6 +20,12 @@ class Textures {
  public:
   Textures(SDL_Renderer* renderer, std::filesystem::path imagesDir)
       : renderer_(renderer), imagesDir_(std::move(imagesDir)) {}
+  // Where vector pictures are kept once rasterised, so that a start does not
+  // rasterise them again (empty: not kept).
+  void setCacheDir(std::filesystem::path dir) { cacheDir_ = std::move(dir); }
+  // A vector picture rasterised at about w x h (from the kept copy when
+  // there is one); null when it cannot be read.
+  SDL_Surface* rasterise(const std::filesystem::path& file, int w, int h);
   ~Textures();
   Textures(const Textures&) = delete;
   Textures& operator=(const Textures&) = delete;
@@ -50,6 +56,7 @@ class Textures {
   SDL_Texture* upload(SDL_Surface* s);
   SDL_Renderer* renderer_;
   std::filesystem::path imagesDir_;
+  std::filesystem::path cacheDir_;
   std::map<std::tuple<std::string, int, int>, Entry> sprites_;
   std::map<std::tuple<int, int, int>, Entry> masks_;
   std::map<uint64_t, Entry> pictures_;
