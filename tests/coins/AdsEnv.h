@@ -19,8 +19,6 @@ struct AdsGame : testing_support::EngineFixture {
 
   explicit AdsGame(TimePoint start = platform::WallClock::fromLocal(2026, 12, 24, 12, 0)) : base(start) {
     registerScreens(*engine);
-    FullBanner::resetStatics();
-    AdmobSmall::resetStatics();
     Logs::isDebug = false;  // a debug build requests no banner
     engine->prefs().setInt("firts_time_coins_1", 1);
     engine->prefs().setString("IDIOMA", "es");
@@ -30,9 +28,7 @@ struct AdsGame : testing_support::EngineFixture {
     });
   }
   ~AdsGame() {
-    platform::WallClock::setSource(nullptr);
-    FullBanner::resetStatics();
-    AdmobSmall::resetStatics();
+    resetProcessStatics();  // the clock source above points into this fixture
   }
   platform::sdk::DesktopAds& ads() { return platform::sdk::DesktopAds::instance(); }
   bool showing(Kind k) { return ads().isShowing(k); }

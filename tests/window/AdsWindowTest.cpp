@@ -17,8 +17,6 @@ namespace {
 struct AdsWindow : WindowFixture {
   AdsWindow() {
     registerScreens(*engine);
-    FullBanner::resetStatics();
-    AdmobSmall::resetStatics();
     Logs::isDebug = false;
     engine->prefs().setInt("firts_time_coins_1", 1);
     engine->prefs().setString("dailyCoins", std::to_string(WallClock::todayTicks()));
@@ -30,9 +28,7 @@ struct AdsWindow : WindowFixture {
     driver->seconds(1);
   }
   ~AdsWindow() {
-    WallClock::setSource(nullptr);
-    FullBanner::resetStatics();
-    AdmobSmall::resetStatics();
+    resetProcessStatics();  // the clock source above points into this fixture
   }
   WallClock::TimePoint start = WallClock::fromLocal(2026, 12, 24, 12, 0);
   std::chrono::seconds later{0};
