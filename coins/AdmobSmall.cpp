@@ -1,5 +1,6 @@
 #include "coins/AdmobSmall.h"
 
+#include "language/Idioma.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
@@ -50,7 +51,7 @@ void AdmobSmall::start() {
   }
   current().reset(this);
   sdk::secondAdNetwork().initialize(AppParams::gameId(), true, this);
-  if (!Admob::isAdmob() || Logs::isDebug || !loadFirst) {
+  if (!wanted()) {
     removeBanner();
     return;
   }
@@ -58,7 +59,20 @@ void AdmobSmall::start() {
   else showBanner();  // kept from an earlier screen, drawn again here
 }
 
+bool AdmobSmall::wanted() const { return Admob::isAdmob() && !Logs::isDebug && loadFirst; }
+
+void AdmobSmall::onEnable() {
+  // The house advertisement is drawn in the language it was loaded in: a new
+  // language asks for a new one.
+  Idioma::listen(this, [this] {
+    if (current().get() != this || !wanted()) return;
+    removeBanner();
+    requestBanner();
+  });
+}
+
 void AdmobSmall::onDisable() {
+  Idioma::unlisten(this);
   // The banner stays loaded for the next banner screen but is not drawn over
   // screens without one, such as the games.
   if (current().get() == this) current().reset();

@@ -25,6 +25,7 @@ class AdmobSmall : public platform::Component, public platform::sdk::Initializat
   static std::string unitId();
 
   void start() override;
+  void onEnable() override;
   void onDisable() override;
   void onInitializationComplete() override;
   void onInitializationFailed(platform::sdk::InitializationError error, const std::string& message) override;
@@ -35,4 +36,5 @@ class AdmobSmall : public platform::Component, public platform::sdk::Initializat
  private:
   std::string placement() const;
   void requestBanner();
+  bool wanted() const;
 };

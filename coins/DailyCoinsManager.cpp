@@ -40,11 +40,17 @@ void DailyCoinsManager::onEnable() {
   if (days < 1) return;  // today already, or a clock set back before the last award
   finishCoins = CoinsHelper::getCoins() + coinsToUp;
   award_ = std::make_shared<CoinAward>(coinsToUp);
-  std::string message =
-      platform::text::replaceAll(Idioma::getText("daily_coins"), "{n}", std::to_string(coinsToUp));
   // The stamp goes first: the award is owed from here on and paid at the latest when the screen closes.
   saveTicks();
-  showToast(message, 3.5);
+  showToast(message(), 3.5);
+  // A language chosen while the toast is up rewrites it.
+  Idioma::listen(this, [this] {
+    if (auto* l = toastText_.get()) l->setText(message());
+  });
+}
+
+std::string DailyCoinsManager::message() {
+  return platform::text::replaceAll(Idioma::getText("daily_coins"), "{n}", std::to_string(coinsToUp));
 }
 
 void DailyCoinsManager::showToast(const std::string& text, double seconds) {
@@ -54,7 +60,10 @@ void DailyCoinsManager::showToast(const std::string& text, double seconds) {
   if (!root) return;
   if (platform::Element* toast = root->findDeep("Toast"))
     if (platform::Element* label = toast->findDeep("TextToast"))
-      if (auto* l = label->getComponent<platform::Label>()) l->setText(text);
+      if (auto* l = label->getComponent<platform::Label>()) {
+        l->setText(text);
+        toastText_.reset(l);
+      }
   if (auto* effect = root->getComponentInChildren<CoinsEffect>(true)) {
     effect->coinsUpMeter = coinsUpMeter;
     effect->award = award_;
@@ -63,6 +72,8 @@ void DailyCoinsManager::showToast(const std::string& text, double seconds) {
 }
 
 void DailyCoinsManager::onDisable() {
+  Idioma::unlisten(this);
+  toastText_.reset();
   // Coins still in the air are paid now; an award settled is never paid again.
   if (award_) award_->settle();
   award_.reset();

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 namespace platform {
 class Element;
+class Label;
 }
 class CoinAward;
 
@@ -33,4 +35,6 @@ class DailyCoinsManager : public platform::Component {
 
  private:
   std::shared_ptr<CoinAward> award_;
+  platform::Ref<platform::Label> toastText_;
+  static std::string message();
 };

@@ -113,3 +113,16 @@ TEST(DailyCoins, TheMessageCarriesTheAward) {
     EXPECT_EQ(text.find("{n}"), std::string::npos) << lang;
   }
 }
+
+TEST(DailyCoins, ALanguageChosenWhileTheToastIsUpRewritesIt) {
+  Daily g;
+  g.driver->open("MainScene");
+  g.driver->seconds(0.5);
+  Idioma::changeLanguageStatic("en");
+  g.driver->frames(1);
+  std::string text = g.driver->text("CanvasToastDailyCoins/Toast/TextToast");
+  EXPECT_EQ(text.find("Premio"), std::string::npos) << text;
+  EXPECT_NE(text.find("10"), std::string::npos) << text;
+  g.driver->seconds(4);
+  EXPECT_EQ(CoinsHelper::getCoins(), 110);
+}

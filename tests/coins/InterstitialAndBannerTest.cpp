@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "language/Idioma.h"
+#include "platform/Label.h"
 #include "shell/GamePref.h"
 #include "shell/SceneManagerVorla.h"
 #include "tests/coins/AdsEnv.h"
@@ -210,5 +212,29 @@ TEST(Banner, NoneInADebugBuildOrWithAdsOffButTheSdkStarts) {
     EXPECT_EQ(g.ads().initializeCalls, 1);
     EXPECT_EQ(g.ads().initializedGameId, "5382917");
     EXPECT_TRUE(g.ads().initializedTestMode);
+  }
+}
+
+TEST(Banner, ANewLanguageBringsABannerInIt) {
+  // Either network's banner: the house advertisement is written in the language it loaded in.
+  for (bool firstFills : {true, false}) {
+    AdsGame g;
+    g.todayAlreadyAwarded();
+    g.ads().settings.bannerFills = firstFills;
+    Kind kind = firstFills ? Kind::Banner : Kind::SecondBanner;
+    g.driver->open("MainScene");
+    g.driver->seconds(1.5);
+    ASSERT_TRUE(g.showing(kind)) << firstFills;
+    auto words = [&] {
+      std::string all;
+      for (platform::Label* l : g.ads().shown(kind)->getComponentsInChildren<platform::Label>()) all += l->text + "|";
+      return all;
+    };
+    EXPECT_NE(words().find("nuncio"), std::string::npos) << words();
+    Idioma::changeLanguageStatic("de");
+    g.driver->seconds(1.5);
+    ASSERT_TRUE(g.showing(kind)) << firstFills;
+    EXPECT_EQ(words().find("Anuncio"), std::string::npos) << words();
+    EXPECT_NE(words().find("nzeige"), std::string::npos) << words();  // "Anzeige", "Testanzeige"
   }
 }
