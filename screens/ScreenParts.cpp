@@ -11,7 +11,11 @@
 void QuestionClock::update() {
   if (!timer) return;
   if (bar) {
-    float left = timer->timeSeconds > 0 ? std::max(0.0f, timer->seconds) / static_cast<float>(timer->timeSeconds) : 0;
+    // The timer counts whole seconds down to -1; the part of the running
+    // second keeps the bar moving and empties it just as the time is up.
+    float running = std::clamp(timer->miliseconds, 0.0f, 100.0f) / 100.0f;
+    float remaining = timer->isTimeFinish ? 0.0f : std::max(0.0f, timer->seconds + running);
+    float left = timer->timeSeconds > 0 ? std::min(1.0f, remaining / static_cast<float>(timer->timeSeconds)) : 0;
     bar->setFillAmount(left);
     // From calm to urgent as the time drains.
     bar->color = left > 0.33f ? platform::Color::rgba(0x41, 0xB2, 0x38) : platform::Color::rgba(0xFF, 0x45, 0x45);

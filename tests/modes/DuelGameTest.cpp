@@ -4,6 +4,7 @@
 #include "modes/AnswerSet.h"
 #include "modes/CanvasGameDuelo.h"
 #include "modes/QuestionGame.h"
+#include "platform/Image.h"
 #include "services/GPSID.h"
 #include "shell/GamePref.h"
 #include "tests/modes/ModePlay.h"
@@ -121,4 +122,30 @@ TEST(DuelGame, EscapeLeavesAQuestionForTheMainScreen) {
   g.driver->key(Key::Escape);
   g.driver->frames(1);
   EXPECT_EQ(g.engine->currentScreen(), "MainScene");
+}
+
+TEST(DuelGame, TheTimeBarEmptiesJustAsTheTimeIsUp) {
+  ModePlay g(3);
+  g.driver->open("GameSceneDuelo");
+  auto* bar = g.engine->find("Canvas/TimeBarBack/TimeBar")->getComponent<Image>();
+  auto* timeUp = g.engine->find("Canvas/TimeUp");
+  g.driver->seconds(0.5);
+  EXPECT_FLOAT_EQ(bar->fillAmount, 1) << "full until the clock starts";
+  g.driver->seconds(1);  // half a second of thirty run
+  EXPECT_NEAR(bar->fillAmount, 29.5f / 30, 0.01f) << "moving within the second";
+  // Frame by frame to the time-out: the bar never sits empty while an answer still counts.
+  double waited = 1.5;
+  float before = bar->fillAmount, last = before;  // two frames and one frame before
+  while (!timeUp->activeSelf() && waited < 40) {
+    before = last;
+    last = bar->fillAmount;
+    g.driver->frames(1);
+    waited += 1.0 / 60;
+  }
+  ASSERT_TRUE(timeUp->activeSelf());
+  EXPECT_GT(waited, 30.5);
+  EXPECT_GT(before, 0);
+  EXPECT_LT(before, 0.01f);
+  EXPECT_LT(last, 0.01f);
+  EXPECT_FLOAT_EQ(bar->fillAmount, 0);
 }
