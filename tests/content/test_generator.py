@@ -379,6 +379,8 @@ class WrittenThemes(unittest.TestCase):
             (en("Q?", "Côte d’Ivoire", "Cote d'Ivoire", "y", "z"), "equal to the answer"),
             (en("Q?", "A", "Mali", "MALI", "z"), "not different from each other"),
             (en("Which ocean is the Pacific Ocean?", "Pacific Ocean", "x", "y", "z"), "gives the answer away"),
+            (en("Which is the Pacific?", "Pacific Ocean", "Indian Ocean", "y", "z"), "gives the answer away"),
+            (en("Which city is on the Nil?", "Nil", "Rome", "Oslo", "Bern"), "gives the answer away"),
             (with_q(ru=["Вопрос?", "Paris", "Рим", "Осло", "Мадрид"]), "t-003: ru: answer not in Cyrillic"),
             (twice, "t-003: id used twice"),
             (written_theme(questions=[written_question(i) for i in range(50)] +
@@ -403,6 +405,12 @@ class WrittenThemes(unittest.TestCase):
         for q in other["questions"]:
             q["id"] = "o" + q["id"]
         self.assertTrue(any("question also asked by ot-000" in p for p in self.load(written_theme(), other)[1]))
+
+    def test_a_word_every_option_shares_gives_nothing_away(self):
+        for question, answer, wrong in [("Which vitamin does the skin make?", "Vitamin D", ["Vitamin C", "Vitamin A", "Vitamin K"]),
+                                        ("Which ocean is largest?", "Pacific Ocean", ["Indian Ocean", "Arctic Ocean", "Atlantic Ocean"]),
+                                        ("Who led the Bolsheviks?", "Vladimir Lenin", ["Leon Trotsky", "Stalin", "Kerensky"])]:
+            self.assertIsNone(written.give_away(question, answer, wrong), question)
 
     def test_typed_answers_go_to_the_single_answer_bank(self):
         qs = [written_question(i, d=1 if i < 60 else 2 + i % 4) for i in range(120)]

@@ -28,17 +28,21 @@ def typable(answer):
     return bool(_TYPED.match(answer))
 
 
-def main_word(answer):
-    """The word that carries the answer: its longest (first of equals)."""
-    words = re.findall(r"\w+", rules.normalise(answer))
-    return max(words, key=len) if words else ""
+def _words(text):
+    return re.findall(r"\w+", rules.normalise(text))
 
 
-def gives_away(question, answer):
-    word = main_word(answer)
-    if len(word) < 3:
-        return False
-    return re.search(r"(?<!\w)" + re.escape(word) + r"(?!\w)", rules.normalise(question)) is not None
+def give_away(question, answer, wrong):
+    """The main word of the answer when the question gives it away, else None.
+    The main word is the answer's longest word that no wrong answer has: a
+    word all options share ("Vitamin D" among "Vitamin C" ...) gives nothing
+    away."""
+    shared = {w for x in wrong for w in _words(x)}
+    own = [w for w in _words(answer) if w not in shared]
+    if not own:
+        return None
+    main = max(own, key=len)
+    return main if len(main) >= 3 and main in set(_words(question)) else None
 
 
 class Theme:
@@ -70,8 +74,9 @@ def _text_problems(cells):
         out.append("wrong answers not different from each other")
     if rules.normalise(answer) in keys:
         out.append("a wrong answer equal to the answer")
-    if gives_away(question, answer):
-        out.append(f"the question gives the answer away ('{main_word(answer)}' in the question)")
+    word = give_away(question, answer, wrong)
+    if word:
+        out.append(f"the question gives the answer away ('{word}' in the question)")
     return out
 
 
