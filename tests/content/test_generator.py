@@ -291,6 +291,13 @@ class ProjectFacts(unittest.TestCase):
                 for name in (L.country(code), self.facts.country_by_code[code]["names"]["en"]):
                     self.assertFalse(themes.domain_spells_country(name, q.answer), (l, q.text, q.answer))
 
+    def test_codes_come_among_codes_of_their_form(self):
+        for theme in (themes.calling_codes, themes.domains):
+            for l, L, q in self.each(theme):
+                if q.answer[:1] in "+." and len(q.wrong) == 3:
+                    self.assertTrue(all(themes.code_form(w) == themes.code_form(q.answer) for w in q.wrong),
+                                    (l, q.text, q.answer, q.wrong))
+
     def test_easy_comparisons_have_wide_margins(self):
         L = self.langs["en"]
         value = {L.country(c): self.facts.country_by_code[c]["population"] for c in L.country_names}

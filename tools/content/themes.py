@@ -362,7 +362,9 @@ def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=
         rng = seeded(L, theme, code)
         sim = similar(L, code, among)
         d = L.difficulty(code, cuts)
-        options = [value[c] for c in sim]
+        # Codes of the same form first (+53 among +1 876s stands out).
+        form = code_form(value[code])
+        options = [value[c] for c in sim if code_form(value[c]) == form] + [value[c] for c in sim]
         # Its own name or the English one (a Latin-letter code is read in both).
         names = {L.country(code), L.facts.country_by_code[code]["names"].get("en", "")}
         if guessable and any(guessable(n, value[code]) for n in names if n):
@@ -372,6 +374,11 @@ def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=
                        value[code], pick_wrong(rng, value[code], options), single=True)
         yield Question(theme, min(5, d + 1), L.text(country_kind, rng, **{slot: value[code]}),
                        L.country(code), pick_wrong(rng, L.country(code), (L.country(c) for c in sim)), single=True)
+
+
+def code_form(value):
+    """The look of a code: its length and whether it has a space."""
+    return (" " in value, len(value))
 
 
 def domain_spells_country(country, tld):
