@@ -2,6 +2,11 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace platform {
+class Label;
+}
 
 // The player's text size: normal, large or larger, kept in the preferences
 // and applied to every label.
@@ -23,4 +28,7 @@ class TextSize {
 class TextSizeButton : public platform::Component {
  public:
   void next();
+
+ private:
+  platform::Ref<platform::Label> toast_;  // this button's toast while it is up
 };

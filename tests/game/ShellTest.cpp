@@ -11,6 +11,9 @@
 #include "shell/Platform.h"
 #include "shell/SceneManagerVorla.h"
 #include "shell/Singleton.h"
+#include "shell/TextSize.h"
+#include "shell/Util.h"
+#include "platform/WallClock.h"
 #include "tests/support/TestEnv.h"
 
 using namespace platform;
@@ -264,4 +267,20 @@ TEST(Platforms, DesktopIsNeitherAndroidNorIPhone) {
   EXPECT_TRUE(Platform::isOSEditor());
   s.engine->app().setPlatformId("Android");
   EXPECT_TRUE(Platform::isAndroid());
+}
+
+TEST(TextSize, PressesInARowEachSayTheSizeChosen) {
+  Shell s;
+  s.prefs().setString("IDIOMA", "en");
+  s.prefs().setString("dailyCoins", std::to_string(platform::WallClock::todayTicks()));  // no award toast
+  s.driver->open("MainScene");
+  s.driver->seconds(1);
+  for (const char* said : {"Large text", "Larger text", "Normal text"}) {
+    s.driver->click("Canvas/ButtonTextSize");
+    s.driver->seconds(0.5);
+    EXPECT_EQ(s.driver->text("CanvasToast/Toast/TextToast"), said);
+  }
+  EXPECT_EQ(TextSize::get(), 0);
+  s.driver->seconds(1.2);
+  EXPECT_EQ(s.engine->findWithTag(Util::TOAST_TAG), nullptr) << "gone 1.5 s after the last press";
 }
