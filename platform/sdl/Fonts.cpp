@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "platform/Label.h"
 #include "platform/Log.h"
@@ -16,7 +17,11 @@ std::string Fonts::find(const std::string& pattern) {
   std::string out;
   // Loading fontconfig's configuration is most of the cost of a lookup:
   // once per process, kept for every later pattern.
-  static FcConfig* config = FcInitLoadConfigAndFonts();
+  // Given back at exit, so the leak checker sees nothing left behind.
+  static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> kept(FcInitLoadConfigAndFonts(), [](FcConfig* c) {
+    if (c) FcConfigDestroy(c);
+  });
+  FcConfig* config = kept.get();
   if (!config) return out;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
   if (pat) {
