@@ -79,6 +79,7 @@ Element* languageDialog(Element* holder) {
   Element* body = d.body;
   Button* close = ui::dialogButton(d.background, "ButtonClose", "close", [body] { body->setActive(false); });
   close->element()->anchor(0.5f, 1, 0, -110, 420, 120);
+  platform::bindKey(d.body, Key::Enter, close);
   d.body->addComponent<DialogChangeLanguage>();
   return d.root;
 }

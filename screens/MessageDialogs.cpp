@@ -5,6 +5,7 @@
 #include "messages/DialogNotification.h"
 #include "messages/DialogRateUs.h"
 #include "platform/Engine.h"
+#include "platform/KeyShortcuts.h"
 #include "screens/Kit.h"
 #include "screens/ScreenBuilders.h"
 #include "ui/DialogFrame.h"
@@ -81,6 +82,7 @@ void notificationDialog(Element* place) {
     l->bold = true;
     l->bestFit = true;
     l->minFontSize = 22;
+    if (i == 2) platform::bindKey(d.body, Key::Enter, b);  // Enter presses the main button
   }
 }
 
@@ -109,6 +111,7 @@ void rateDialog(Element* place) {
   rateNow->element()->anchor(0.5f, 0.5f, 205, 0, 400, 120);
   Button* noThanks = ui::dialogButton(buttons, "ButtonNoThanks", "no_thanks", nullptr);
   noThanks->element()->anchor(0.5f, 0.5f, -205, 0, 400, 120);
+  platform::bindKey(d.body, Key::Enter, rateNow);
 }
 
 }  // namespace

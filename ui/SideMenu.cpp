@@ -1,5 +1,6 @@
 #include "ui/SideMenu.h"
 
+#include "platform/KeyShortcuts.h"
 #include "platform/Layer.h"
 #include "screens/Kit.h"
 #include "ui/ButtonDropdown.h"
@@ -82,6 +83,7 @@ Element* aboutDialog(Element* holder) {
   captioned("CaptionDeveloped", "desarrollado_por", "TextDeveloped", 630);
   Button* ok = dialogButton(d.background, "ButtonOK", "OK", nullptr);
   ok->element()->anchor(0.5f, 1, 0, -110, 420, 120);
+  platform::bindKey(d.body, Key::Enter, ok);  // at a desk, Enter as on the screens
   d.body->addComponent<DialogAbout>();
   return d.root;
 }

@@ -197,3 +197,26 @@ TEST(LanguageList, NamesTheTenLanguagesAndSwitchesToOne) {
   EXPECT_EQ(m.driver->text("Canvas/ButtonMode6"), "Défi");
   EXPECT_TRUE(m.shown("DialogChangeLanguage"));  // stays open after a choice
 }
+
+TEST(Dialogs, EnterPressesTheMainButtonOfTheDialogOnTop) {
+  Main m;
+  for (const char* dialog : {"DialogAbout", "DialogChangeLanguage"}) {
+    ASSERT_TRUE(ui::openDialog(dialog));
+    m.driver->frames(1);
+    m.driver->key(Key::Enter);
+    m.driver->frames(1);
+    EXPECT_FALSE(m.shown(dialog)) << dialog;
+    EXPECT_EQ(m.engine->currentScreen(), "MainScene");
+  }
+  // The rate dialog's main button is "rate now": it goes to the store.
+  Util::lastOpenedUrl.clear();
+  m.engine->prefs().setInt("LaunchCount1", 20);
+  m.engine->prefs().setFloat("FirtsLaunch", 1);  // long ago
+  m.driver->open("MainScene");
+  m.driver->frames(2);
+  ASSERT_TRUE(m.shown("DialogRateUs"));
+  m.driver->key(Key::Enter);
+  m.driver->frames(1);
+  EXPECT_FALSE(m.shown("DialogRateUs"));
+  EXPECT_FALSE(Util::lastOpenedUrl.empty());
+}
