@@ -3,7 +3,7 @@
 #include "coins/CoinEffect.h"
 #include "coins/CoinsHelper.h"
 #include "language/Idioma.h"
-#include "modes/GameModes.h"
+#include "shell/GameModes.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"

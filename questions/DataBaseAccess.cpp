@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "language/Idioma.h"
-#include "modes/GameModes.h"
+#include "shell/GameModes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Text.h"

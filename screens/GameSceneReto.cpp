@@ -1,4 +1,4 @@
-#include "language/SpeakerButton.h"
+#include "modes/SpeakerButton.h"
 #include "modes/ButtonAnswer.h"
 #include "modes/CanvasGameReto.h"
 #include "modes/Timer.h"

@@ -3,7 +3,7 @@
 #include "language/DialogChangeLanguage.h"
 #include "language/FlagChoosser.h"
 #include "language/Idioma.h"
-#include "language/SpeakerButton.h"
+#include "modes/SpeakerButton.h"
 #include "language/TextToSpeechVorla.h"
 #include "platform/Button.h"
 #include "platform/Image.h"

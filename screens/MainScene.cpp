@@ -1,6 +1,6 @@
 #include "coins/CoinsHelper.h"
 #include "language/Idioma.h"
-#include "modes/GameModes.h"
+#include "shell/GameModes.h"
 #include "platform/Engine.h"
 #include "platform/Layer.h"
 #include "screens/Kit.h"

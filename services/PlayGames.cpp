@@ -1,7 +1,7 @@
 #include "services/PlayGames.h"
 
 #include "language/Idioma.h"
-#include "modes/GameModes.h"
+#include "shell/GameModes.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"

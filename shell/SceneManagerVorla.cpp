@@ -1,6 +1,6 @@
 #include "shell/SceneManagerVorla.h"
 
-#include "modes/GameModes.h"
+#include "shell/GameModes.h"
 #include "platform/Engine.h"
 #include "shell/GamePref.h"
 

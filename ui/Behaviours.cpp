@@ -1,7 +1,7 @@
 #include "ui/Behaviours.h"
 
 #include "language/Idioma.h"
-#include "modes/GameModes.h"
+#include "shell/GameModes.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "shell/Util.h"

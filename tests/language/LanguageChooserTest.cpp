@@ -6,7 +6,7 @@
 #include "language/DialogChangeLanguage.h"
 #include "language/FlagChoosser.h"
 #include "language/Idioma.h"
-#include "language/SpeakerButton.h"
+#include "modes/SpeakerButton.h"
 #include "language/TextScript.h"
 #include "language/TextToSpeechVorla.h"
 #include "modes/ButtonAnswer.h"

@@ -7,7 +7,7 @@
 #include "modes/CanvasGame.h"
 #include "modes/CanvasSelectTema.h"
 #include "modes/CurrentQuestion.h"
-#include "modes/GameModes.h"
+#include "shell/GameModes.h"
 #include "modes/HelpPayment.h"
 #include "questions/DataBaseAccess.h"
 #include "shell/GamePref.h"

@@ -1,4 +1,4 @@
-#include "language/SpeakerButton.h"
+#include "modes/SpeakerButton.h"
 
 #include "language/TextToSpeechVorla.h"
 #include "modes/ButtonAnswer.h"

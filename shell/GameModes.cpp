@@ -1,4 +1,4 @@
-#include "modes/GameModes.h"
+#include "shell/GameModes.h"
 
 const std::vector<GameModeInfo>& GameModes::all() {
   static const std::vector<GameModeInfo> modes = {
