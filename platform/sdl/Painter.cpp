@@ -61,9 +61,8 @@ struct Mesh {
     return static_cast<int>(v.size()) - 1;
   }
   void quad(int a, int b, int c, int d) { i.insert(i.end(), {a, b, c, a, c, d}); }
-  void draw(SDL_Renderer* r, SDL_Texture* t) const {
-    if (!v.empty() && !i.empty())
-      SDL_RenderGeometry(r, t, v.data(), static_cast<int>(v.size()), i.data(), static_cast<int>(i.size()));
+  void draw(Painter& p, SDL_Texture* t) {
+    if (!v.empty() && !i.empty()) p.submit(std::move(v), std::move(i), t);
   }
 };
 
@@ -186,6 +185,11 @@ bool caretVisible(Engine& engine) {
 Painter::Painter(SDL_Renderer* renderer, const std::filesystem::path& imagesDir)
     : renderer_(renderer), texts_(renderer, fonts_), textures_(renderer, imagesDir) {}
 
+Painter::~Painter() {
+  if (target_) SDL_DestroyTexture(target_);
+  if (scratch_) SDL_DestroyTexture(scratch_);
+}
+
 SDL_FRect Painter::toOutput(const RectF& r) const {
   Vec2 a = view_.toOutput({r.x, r.y});
   return {a.x, a.y, r.w * view_.scale, r.h * view_.scale};
@@ -202,20 +206,223 @@ bool Painter::coversOutput(const SDL_FRect& r) const {
 void Painter::setClip(const SDL_Rect* extra) {
   SDL_Rect clip = view_.content;
   if (extra && !SDL_IntersectRect(&clip, extra, &clip)) clip = {0, 0, 0, 0};
-  if (clip.w <= 0 || clip.h <= 0) clip = {view_.content.x, view_.content.y, 1, 0};
-  SDL_RenderSetClipRect(renderer_, &clip);
+  if (clip.w <= 0 || clip.h <= 0) clip = {view_.content.x, view_.content.y, 0, 0};
+  clip_ = clip;
 }
 
-void Painter::paint(Engine& engine, const View& view) {
+// ---- recorded drawing ------------------------------------------------------
+// A picture is first recorded as a list of commands, then played: all of it,
+// or (into the kept picture) only where it differs from the last one.
+
+namespace {
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+uint64_t hashBytes(uint64_t h, const void* p, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t w;
+    std::memcpy(&w, b + k, 8);
+    h = mix(h, w);
+  }
+  for (; k < n; ++k) h = mix(h, b[k]);
+  return h;
+}
+uint64_t hashRect(uint64_t h, const SDL_Rect& r) {
+  return mix(mix(mix(mix(h, static_cast<uint32_t>(r.x)), static_cast<uint32_t>(r.y)), static_cast<uint32_t>(r.w)),
+             static_cast<uint32_t>(r.h));
+}
+long long area(const SDL_Rect& r) { return r.w > 0 && r.h > 0 ? static_cast<long long>(r.w) * r.h : 0; }
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  if (area(a) == 0) return b;
+  if (area(b) == 0) return a;
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+}  // namespace
+
+uint64_t Painter::serial(SDL_Texture* t) {
+  // A texture made where an old one was freed gets a new number, so a
+  // changed label never passes for the old one.
+  if (!t) return 0;
+  auto id = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(t));
+  if (id == 0) {
+    id = nextSerial_++;
+    SDL_SetTextureUserData(t, reinterpret_cast<void*>(id));
+  }
+  return id;
+}
+
+void Painter::submit(std::vector<SDL_Vertex> v, std::vector<int> i, SDL_Texture* t) {
+  if (clip_.w <= 0 || clip_.h <= 0) return;  // clipped away entirely
+  Command c;
+  c.texture = t;
+  c.clip = clip_;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const SDL_Vertex& p : v) {
+    x0 = std::min(x0, p.position.x), y0 = std::min(y0, p.position.y);
+    x1 = std::max(x1, p.position.x), y1 = std::max(y1, p.position.y);
+  }
+  // A pixel is touched when its centre is inside a triangle: a pixel of
+  // margin covers rounding.
+  SDL_Rect box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+  box.w = static_cast<int>(std::ceil(x1)) + 1 - box.x;
+  box.h = static_cast<int>(std::ceil(y1)) + 1 - box.y;
+  if (!SDL_IntersectRect(&box, &clip_, &c.bounds)) return;
+  uint64_t h = mix(1469598103934665603ull, serial(t));
+  h = hashRect(h, c.clip);
+  h = hashBytes(h, v.data(), v.size() * sizeof(SDL_Vertex));
+  h = hashBytes(h, i.data(), i.size() * sizeof(int));
+  c.hash = h;
+  c.v = std::move(v);
+  c.i = std::move(i);
+  commands_.push_back(std::move(c));
+}
+
+void Painter::clearTo(SDL_Color color) {
+  // What a clear covers is gone: nothing recorded before it shows.
+  commands_.clear();
+  Command c;
+  c.color = color;
+  c.clip = c.bounds = {0, 0, outputW_, outputH_};
+  c.hash = mix(mix(42, (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b), area(c.bounds));
+  commands_.push_back(std::move(c));
+}
+
+void Painter::play() {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (const Command& c : commands_) {
+    if (!c.texture) {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
+      SDL_RenderClear(renderer_);
+      continue;
+    }
+    SDL_RenderSetClipRect(renderer_, &c.clip);
+    SDL_RenderGeometry(renderer_, c.texture, c.v.data(), static_cast<int>(c.v.size()), c.i.data(),
+                       static_cast<int>(c.i.size()));
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Painter::playPart(const SDL_Rect& part) {
+  // Drawn moved to the scratch picture's corner with no clip at all (SDL
+  // takes a clipped rectangle of two triangles for a copy and may lose it),
+  // then copied into place: what lies outside the part falls beside it.
+  SDL_SetRenderTarget(renderer_, scratch_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  std::vector<SDL_Vertex> moved;
+  const float dx = static_cast<float>(part.x), dy = static_cast<float>(part.y);
+  for (const Command& c : commands_) {
+    if (!SDL_HasIntersection(&c.bounds, &part)) continue;
+    if (!c.texture) {
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
+      SDL_RenderClear(renderer_);
+      continue;
+    }
+    moved = c.v;
+    for (SDL_Vertex& p : moved) p.position.x -= dx, p.position.y -= dy;
+    SDL_RenderGeometry(renderer_, c.texture, moved.data(), static_cast<int>(moved.size()), c.i.data(),
+                       static_cast<int>(c.i.size()));
+  }
+  SDL_SetRenderTarget(renderer_, target_);
+  SDL_Rect from{0, 0, part.w, part.h};
+  SDL_RenderCopy(renderer_, scratch_, &from, &part);
+}
+
+std::vector<SDL_Rect> Painter::damage() const {
+  // Commands equal at the start and at the end of both lists draw the same
+  // pixels; only what the differing ones in between touch can change.
+  const auto& a = previous_;
+  const auto& b = commands_;
+  size_t pre = 0;
+  while (pre < a.size() && pre < b.size() && a[pre].hash == b[pre].hash) ++pre;
+  size_t post = 0;
+  while (post < a.size() - pre && post < b.size() - pre && a[a.size() - 1 - post].hash == b[b.size() - 1 - post].hash)
+    ++post;
+  std::vector<SDL_Rect> rects;
+  size_t na = a.size() - pre - post, nb = b.size() - pre - post;
+  if (na == nb) {
+    for (size_t k = pre; k < pre + na; ++k)
+      if (a[k].hash != b[k].hash) rects.push_back(unite(a[k].bounds, b[k].bounds));
+  } else {
+    for (size_t k = pre; k < pre + na; ++k) rects.push_back(a[k].bounds);
+    for (size_t k = pre; k < pre + nb; ++k) rects.push_back(b[k].bounds);
+  }
+  // Overlapping areas become one; past a handful, the pair that grows least
+  // when joined is joined.
+  auto join = [&](size_t i, size_t j) {
+    rects[i] = unite(rects[i], rects[j]);
+    rects.erase(rects.begin() + static_cast<long>(j));
+  };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i)
+      for (size_t j = i + 1; j < rects.size() && !merged; ++j)
+        if (SDL_HasIntersection(&rects[i], &rects[j])) {
+          join(i, j);
+          merged = true;
+        }
+  }
+  // A command cut by a clip of its own (a partly filled panel, bars beside
+  // the picture) is only drawn right whole.
+  SDL_Rect whole{0, 0, outputW_, outputH_};
+  for (const SDL_Rect& r : rects)
+    for (const Command& c : b)
+      if (SDL_HasIntersection(&c.bounds, &r) && !SDL_RectEquals(&c.clip, &whole)) return {whole};
+  while (rects.size() > 6) {
+    size_t bi = 0, bj = 1;
+    long long best = -1;
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        long long grow = area(unite(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+        if (best < 0 || grow < best) best = grow, bi = i, bj = j;
+      }
+    join(bi, bj);
+  }
+  return rects;
+}
+
+bool Painter::keepPicture() {
+  if (target_ && (targetW_ != outputW_ || targetH_ != outputH_)) {
+    SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    targetValid_ = false;
+  }
+  if (!target_ && !targetFailed_) {
+    auto make = [&] {
+      SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW_, outputH_);
+      if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+      }
+      return t;
+    };
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    target_ = make();
+    scratch_ = make();
+    if (!target_ || !scratch_) {
+      targetFailed_ = true;  // drawn whole every time then
+      return false;
+    }
+    targetW_ = outputW_;
+    targetH_ = outputH_;
+    targetValid_ = false;
+  }
+  return target_ != nullptr;
+}
+
+void Painter::paint(Engine& engine, const View& view, bool incremental) {
   engine_ = &engine;
   view_ = view;
   ++frame_;
-  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
-  SDL_Color bg = toSdl(view.background);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  commands_.clear();
+  clearTo(toSdl(view.background));
   setClip(nullptr);
 
   // A button colours its target picture, which may sit on another element.
@@ -227,7 +434,34 @@ void Painter::paint(Engine& engine, const View& view) {
     layerRoot_ = root;
     walk(root, 1);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+
+  redrawn_ = static_cast<long long>(outputW_) * outputH_;
+  if (!incremental || !painted_ || !keepPicture()) {
+    // The first picture goes straight to the output: a start does not wait
+    // for the kept picture to be made.
+    play();
+    targetValid_ = false;
+  } else {
+    SDL_SetRenderTarget(renderer_, target_);
+    std::vector<SDL_Rect> parts;
+    if (targetValid_) parts = damage();
+    if (!targetValid_ || (parts.size() == 1 && area(parts[0]) >= redrawn_)) {
+      play();
+      targetValid_ = true;
+    } else {
+      redrawn_ = 0;
+      for (const SDL_Rect& r : parts) {
+        playPart(r);
+        redrawn_ += area(r);
+      }
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+  }
+  painted_ = true;
+  previous_.swap(commands_);
+  commands_.clear();
   texts_.trim(frame_);
   textures_.trim(frame_);
   engine_ = nullptr;
@@ -281,9 +515,7 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
       toSdl(c).a == 255) {
     // An opaque backdrop over the whole picture hides everything drawn
     // before it: a clear gives the same pixels without shading a screenful.
-    SDL_Color sc = toSdl(c);
-    SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, 255);
-    SDL_RenderClear(renderer_);
+    clearTo(toSdl(c));
   } else if (c.a > 0.002f) {
     Mesh m;
     if (filled && amount < 1 && img->fillMethod == Image::FillMethod::Radial360) {
@@ -292,7 +524,7 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
                                                                   static_cast<int>(std::lround(r.h)), radiusPx, frame_)
                                           : nullptr;
       radialFan(m, r, amount, img->fillOrigin, img->fillClockwise, shade);
-      m.draw(renderer_, t ? t : textures_.white());
+      m.draw(*this, t ? t : textures_.white());
     } else {
       float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
       if (filled && amount < 1) {
@@ -306,7 +538,7 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
       }
       if (tex || radiusPx <= 0) {
         subQuad(m, r, u0, v0, u1, v1, shade);
-        m.draw(renderer_, tex ? tex : textures_.white());
+        m.draw(*this, tex ? tex : textures_.white());
       } else {
         // Rounded panels are cut by a clip rectangle when partly filled.
         bool partial = u0 > 0 || v0 > 0 || u1 < 1 || v1 < 1;
@@ -314,7 +546,7 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
                      static_cast<int>(std::ceil((u1 - u0) * r.w)), static_cast<int>(std::ceil((v1 - v0) * r.h))};
         if (partial) setClip(&cut);
         nineSlice(m, r, radius, radiusPx, shade);
-        m.draw(renderer_, textures_.disc(radiusPx, 0, frame_));
+        m.draw(*this, textures_.disc(radiusPx, 0, frame_));
         if (partial) setClip(nullptr);
       }
     }
@@ -328,7 +560,7 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
     if (radiusPx > width + 1) {
       // A ring cut from a disc with a hole, rounded like the panel.
       nineSlice(m, r, radius, radiusPx, Shade{oc});
-      m.draw(renderer_, textures_.disc(radiusPx, std::max(0, radiusPx - static_cast<int>(std::lround(width))), frame_));
+      m.draw(*this, textures_.disc(radiusPx, std::max(0, radiusPx - static_cast<int>(std::lround(width))), frame_));
     } else {
       // Square corners: four bars.
       Shade s{oc};
@@ -336,7 +568,7 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
       subQuad(m, r, 0, 1 - width / r.h, 1, 1, s);
       subQuad(m, r, 0, width / r.h, width / r.w, 1 - width / r.h, s);
       subQuad(m, r, 1 - width / r.w, width / r.h, 1, 1 - width / r.h, s);
-      m.draw(renderer_, textures_.white());
+      m.draw(*this, textures_.white());
     }
   }
 }
@@ -369,7 +601,7 @@ void Painter::drawLabel(Element* e, Label* l, float alpha) {
         Mesh m;
         float x1 = x0 + static_cast<float>(block->width), y1 = y0 + static_cast<float>(block->height);
         m.quad(m.add(x0, y0, col, 0, 0), m.add(x1, y0, col, 1, 0), m.add(x1, y1, col, 1, 1), m.add(x0, y1, col, 0, 1));
-        m.draw(renderer_, block->texture);
+        m.draw(*this, block->texture);
       };
       if (l->shadow) {
         int off = std::max(1, static_cast<int>(std::lround(4 * view_.scale)));
@@ -382,7 +614,7 @@ void Painter::drawLabel(Element* e, Label* l, float alpha) {
         // The text's own colour gives way to the effect's vertex colours.
         Mesh m;
         subQuad(m, area, 0, 0, 1, 1, Shade{Color{1, 1, 1, alpha}, &*fx});
-        m.draw(renderer_, block->texture);
+        m.draw(*this, block->texture);
       } else {
         quad(static_cast<float>(bx), static_cast<float>(by), sc);
       }
@@ -413,7 +645,7 @@ void Painter::drawCaret(const RectF& world, Label* l, const TextBlock* block, in
   int a = m.add(x, y + h * 0.1f, sc), b = m.add(x + w, y + h * 0.1f, sc);
   int c2 = m.add(x + w, y + h * 0.9f, sc), d = m.add(x, y + h * 0.9f, sc);
   m.quad(a, b, c2, d);
-  m.draw(renderer_, textures_.white());
+  m.draw(*this, textures_.white());
 }
 
 // ---- fingerprint -----------------------------------------------------------

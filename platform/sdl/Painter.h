@@ -39,8 +39,19 @@ struct View {
 class Painter {
  public:
   Painter(SDL_Renderer* renderer, const std::filesystem::path& imagesDir);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
 
-  void paint(Engine& engine, const View& view);
+  // Draws the picture on the output. Incremental painting keeps the picture
+  // in a texture, draws again only where it differs from the last one, and
+  // copies it to the output; otherwise the whole picture is drawn.
+  void paint(Engine& engine, const View& view, bool incremental = false);
+  // Output pixels the last paint drew afresh (the whole output unless
+  // incremental).
+  long long pixelsRedrawn() const { return redrawn_; }
+  // One textured triangle list of the picture being recorded.
+  void submit(std::vector<SDL_Vertex> v, std::vector<int> i, SDL_Texture* t);
   // A fingerprint of everything paint() would draw: equal values mean an
   // unchanged picture, so nothing needs drawing.
   static uint64_t signature(Engine& engine);
@@ -56,6 +67,20 @@ class Painter {
   void drawImage(Element* e, Image* img, float alpha);
   void drawLabel(Element* e, Label* l, float alpha);
   void drawCaret(const RectF& rect, Label* l, const TextBlock* block, int bx, int by, float alpha);
+  struct Command {
+    SDL_Texture* texture = nullptr;  // none: a clear in `color`
+    SDL_Color color{};
+    SDL_Rect clip{}, bounds{};       // output pixels it may touch
+    std::vector<SDL_Vertex> v;
+    std::vector<int> i;
+    uint64_t hash = 0;
+  };
+  void clearTo(SDL_Color color);
+  void play();
+  void playPart(const SDL_Rect& part);
+  std::vector<SDL_Rect> damage() const;
+  bool keepPicture();
+  uint64_t serial(SDL_Texture* t);
   SDL_FRect toOutput(const RectF& r) const;
   bool coversOutput(const SDL_FRect& r) const;
   void setClip(const SDL_Rect* extra);
@@ -66,6 +91,14 @@ class Painter {
   Textures textures_;
   View view_;
   int outputW_ = 0, outputH_ = 0;
+  SDL_Rect clip_{};
+  std::vector<Command> commands_, previous_;
+  SDL_Texture* target_ = nullptr;  // the kept picture
+  SDL_Texture* scratch_ = nullptr;  // where a changed part is drawn
+  int targetW_ = 0, targetH_ = 0;
+  bool targetValid_ = false, targetFailed_ = false, painted_ = false;
+  uint64_t nextSerial_ = 1;
+  long long redrawn_ = 0;
   uint64_t frame_ = 0;
   Engine* engine_ = nullptr;
   const Element* layerRoot_ = nullptr;

@@ -233,8 +233,8 @@ uint64_t SdlBackend::signature(Engine& engine) const {
   return sig;
 }
 
-void SdlBackend::render(Engine& engine) {
-  painter_->paint(engine, view_);
+void SdlBackend::render(Engine& engine, bool incremental) {
+  painter_->paint(engine, view_, incremental);
   ++framesDrawn_;
 }
 
@@ -243,7 +243,7 @@ void SdlBackend::draw(Engine& engine) {
   updateView(engine);
   uint64_t sig = signature(engine);
   if (!dirty_ && sig == lastSignature_) return;
-  render(engine);
+  render(engine, true);
   SDL_RenderPresent(renderer_);
   // The textures this picture loaded are part of it; a load from anywhere
   // else (a screenshot, a picture decoded) makes the next frame draw.
@@ -252,10 +252,10 @@ void SdlBackend::draw(Engine& engine) {
   lastChange_ = seconds();
 }
 
-SDL_Surface* SdlBackend::capture(Engine& engine) {
+SDL_Surface* SdlBackend::capture(Engine& engine, bool incremental) {
   if (!renderer_) return nullptr;
   updateView(engine);
-  render(engine);
+  render(engine, incremental);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   // Read back before presenting: after a present the back buffer is undefined.

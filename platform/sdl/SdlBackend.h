@@ -52,8 +52,9 @@ class SdlBackend : public Backend {
 
   // Draws the current picture afresh and writes it as PNG.
   bool saveScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error);
-  // The picture, as drawn now, in 24-bit RGB (for tests and screenshots).
-  SDL_Surface* capture(Engine& engine);
+  // The picture, as drawn now, in 24-bit RGB (for tests and screenshots);
+  // incremental: as the window's own frames draw it.
+  SDL_Surface* capture(Engine& engine, bool incremental = false);
 
   // True while the picture has not changed for a while and no input came:
   // the main loop may then sleep until an event or a short timeout.
@@ -78,7 +79,8 @@ class SdlBackend : public Backend {
  private:
   Audio* sound();  // made on first use; none when sound is off
   void updateView(Engine& engine);
-  void render(Engine& engine);
+  // Incremental: only what changed since the last picture is drawn again.
+  void render(Engine& engine, bool incremental);
   // What the next picture depends on: the tree, the view and the textures.
   uint64_t signature(Engine& engine) const;
   void handle(Engine& engine, const SDL_Event& ev, double now);
