@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Component.h"
 #include "questions/SqliteDatabase.h"
 
 // The only door to the questions: installs the database of the current
@@ -87,4 +88,10 @@ class DataBaseAccess {
   // True when every row matching `where` has an answer in the used list.
   static bool allUsed(SqliteDatabase& db, const std::string& where, std::vector<std::string> params);
   static void drawAnyTheme(int wrongAnswers, std::optional<int> nivell);
+};
+
+// Put on the first screen: clears what a killed installation left behind.
+class LeftoverCleaner : public platform::Component {
+ public:
+  void awake() override { DataBaseAccess::cleanLeftovers(); }
 };

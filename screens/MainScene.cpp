@@ -3,6 +3,7 @@
 #include "shell/GameModes.h"
 #include "platform/Engine.h"
 #include "platform/Layer.h"
+#include "questions/DataBaseAccess.h"
 #include "screens/Kit.h"
 #include "screens/LanguageParts.h"
 #include "screens/ScreenBuilders.h"
@@ -56,6 +57,7 @@ void buildMainScene(Element& root) {
   auto* app = c->addComponent<App>();
   app->isAdsFree = App::adsFreeBuild();
   app->isDebugVorla = AppParams::config("debugLog") == "true";
+  c->addComponent<LeftoverCleaner>();
   c->addComponent<WelcomeCoins>();
   c->addComponent<Idioma>();
   auto* router = c->addComponent<SceneManagerVorla>();

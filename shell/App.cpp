@@ -1,7 +1,6 @@
 #include "shell/App.h"
 
 #include "language/Idioma.h"
-#include "questions/DataBaseAccess.h"
 #include "platform/Engine.h"
 #include "shell/AppParams.h"
 #include "shell/GamePref.h"
@@ -21,5 +20,4 @@ void App::awake() {
   Logs::isDebug = isDebugVorla;
   if (!Idioma::isSavedIdioma()) Idioma::saveIdioma(Idioma::SPANISH);
   SaveNotice::ensure();
-  DataBaseAccess::cleanLeftovers();
 }

@@ -1,4 +1,4 @@
-#include "questions/ColorUtil.h"
+#include "shell/ColorUtil.h"
 
 #include <stdexcept>
 
