@@ -2,7 +2,7 @@
 #include <stdexcept>
 
 #include "fuzz/FuzzSupport.h"
-#include "shell/ColorUtil.h"
+#include "platform/ColorUtil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string s(reinterpret_cast<const char*>(data), size);

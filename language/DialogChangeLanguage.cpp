@@ -5,7 +5,7 @@
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
-#include "shell/ColorUtil.h"
+#include "platform/ColorUtil.h"
 
 namespace {
 const char* const kPaths[] = {

@@ -5,7 +5,7 @@
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
-#include "shell/Logs.h"
+#include "platform/Log.h"
 
 int FlagChoosser::getIdiomaNum(const std::string& code) {
   static const char* const order[] = {"es", "fr", "pt", "it", "de", "hu", "ca", "ru", "nl"};
@@ -18,7 +18,7 @@ void FlagChoosser::changeIdioma() {
   std::string current = Idioma::getIdioma();
   if (idioma == current) return;
   idioma = current;
-  Logs::info("changeIdioma() " + idioma);
+  platform::Log::info("changeIdioma() " + idioma);
   auto n = static_cast<size_t>(getIdiomaNum(idioma));
   auto* image = getComponent<platform::Image>();
   if (image && n < banderas.size()) image->sprite = banderas[n];

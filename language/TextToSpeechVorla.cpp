@@ -3,7 +3,7 @@
 #include "language/Idioma.h"
 #include "platform/Engine.h"
 #include "platform/Speech.h"
-#include "shell/Singleton.h"
+#include "platform/Singleton.h"
 
 using platform::Speech;
 

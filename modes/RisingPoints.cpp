@@ -4,7 +4,7 @@
 
 #include "platform/Element.h"
 #include "platform/Label.h"
-#include "shell/ColorUtil.h"
+#include "platform/ColorUtil.h"
 
 void RisingPoints::show(int points, bool won, platform::Vec2 at) {
   if (!label) {

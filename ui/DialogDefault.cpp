@@ -4,7 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
-#include "shell/ColorUtil.h"
+#include "platform/ColorUtil.h"
 #include "ui/DialogDefaultColors.h"
 
 using namespace platform;

@@ -10,7 +10,7 @@
 #include "shell/Logs.h"
 #include "shell/Platform.h"
 #include "shell/SceneManagerVorla.h"
-#include "shell/Singleton.h"
+#include "platform/Singleton.h"
 #include "shell/TextSize.h"
 #include "shell/Util.h"
 #include "platform/WallClock.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/ColorUtil.h"
+#include "platform/ColorUtil.h"
 #include "questions/StringUtil.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ColorUtil.h"
+#include "platform/ColorUtil.h"
 
 #include <stdexcept>
 
