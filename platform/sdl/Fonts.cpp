@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/Label.h"
 #include "platform/Log.h"
@@ -13,29 +14,33 @@
 
 namespace platform::sdl {
 
-std::string Fonts::find(const std::string& pattern) {
+namespace {
+std::string match(FcConfig* config, const std::string& pattern) {
   std::string out;
-  // Loading fontconfig's configuration is most of the cost of a lookup:
-  // once per process, kept for every later pattern.
-  // Given back at exit, so the leak checker sees nothing left behind.
-  static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> kept(FcInitLoadConfigAndFonts(), [](FcConfig* c) {
-    if (c) FcConfigDestroy(c);
-  });
-  FcConfig* config = kept.get();
-  if (!config) return out;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-  if (pat) {
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(config, pat, &result)) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-        out = reinterpret_cast<const char*>(file);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
+  if (!pat) return out;
+  FcConfigSubstitute(config, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  if (FcPattern* m = FcFontMatch(config, pat, &result)) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch && file) out = reinterpret_cast<const char*>(file);
+    FcPatternDestroy(m);
   }
+  FcPatternDestroy(pat);
+  return out;
+}
+}  // namespace
+
+std::vector<std::string> Fonts::find(const std::vector<std::string>& patterns) {
+  // Loading fontconfig's configuration is most of the cost of a lookup: once
+  // for all the patterns, and given back at once (nothing left for the leak
+  // checker, nothing held for the rest of the run).
+  std::vector<std::string> out(patterns.size());
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return out;
+  for (size_t i = 0; i < patterns.size(); ++i) out[i] = match(config, patterns[i]);
+  FcConfigDestroy(config);
   return out;
 }
 
@@ -46,8 +51,9 @@ Fonts::Fonts() {
   }
   // DejaVu Sans covers every letter of the ten interface languages,
   // Hungarian and Cyrillic included; fontconfig finds it wherever it lives.
-  regularPath_ = find("DejaVu Sans");
-  boldPath_ = find("DejaVu Sans:bold");
+  std::vector<std::string> files = find({"DejaVu Sans", "DejaVu Sans:bold"});
+  regularPath_ = files[0];
+  boldPath_ = files[1];
   if (regularPath_.empty() || !std::filesystem::exists(regularPath_)) {
     const char* fallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     regularPath_ = std::filesystem::exists(fallback) ? fallback : "";

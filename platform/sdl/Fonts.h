@@ -30,8 +30,8 @@ class Fonts {
   // Code points of the text the font has no glyph for (drawn as boxes).
   std::vector<char32_t> missingGlyphs(const std::string& utf8, bool bold = false);
 
-  // Asks fontconfig for the file of a font pattern such as "DejaVu Sans:bold".
-  static std::string find(const std::string& pattern);
+  // Asks fontconfig for the files of font patterns such as "DejaVu Sans:bold".
+  static std::vector<std::string> find(const std::vector<std::string>& patterns);
 
  private:
   std::string regularPath_, boldPath_;
