@@ -10,7 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Text.h"
 #include "platform/sdk/DesktopAds.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "screens/ScreenBuilders.h"
 #include "shell/App.h"
 #include "shell/AppParams.h"

@@ -2,7 +2,7 @@
 #include "coins/CoinsHelper.h"
 #include "modes/CanvasFinish.h"
 #include "screens/AdsParts.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/ScreenParts.h"
 #include "shell/BackButton.h"

@@ -3,7 +3,7 @@
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "screens/GameScreen.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "screens/ScreenBuilders.h"
 
 using namespace platform;

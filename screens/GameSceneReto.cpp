@@ -8,7 +8,7 @@
 #include "platform/InputField.h"
 #include "platform/Label.h"
 #include "screens/GameScreen.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "screens/ScreenBuilders.h"
 
 using namespace platform;

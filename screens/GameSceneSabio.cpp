@@ -5,7 +5,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "screens/GameScreen.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "screens/ScreenParts.h"
 #include "screens/ScreenBuilders.h"
 

@@ -7,7 +7,7 @@
 #include "modes/QuestionGame.h"
 #include "modes/RisingPoints.h"
 #include "modes/Timer.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "screens/LanguageParts.h"
 #include "screens/ScreenParts.h"
 #include "shell/BackButton.h"

@@ -8,7 +8,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "screens/GameScreen.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "ui/DialogFrame.h"
 
 using namespace platform;

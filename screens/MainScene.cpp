@@ -4,7 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Layer.h"
 #include "questions/DataBaseAccess.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "screens/LanguageParts.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/ScreenParts.h"

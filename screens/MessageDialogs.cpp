@@ -6,7 +6,7 @@
 #include "messages/DialogRateUs.h"
 #include "platform/Engine.h"
 #include "platform/KeyShortcuts.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "screens/ScreenBuilders.h"
 #include "ui/DialogFrame.h"
 

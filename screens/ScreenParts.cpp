@@ -4,7 +4,7 @@
 
 #include "coins/CoinsHelper.h"
 #include "modes/Timer.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 

@@ -1,7 +1,7 @@
 #include "coins/CoinsHelper.h"
 #include "modes/CanvasSelectTema.h"
 #include "screens/AdsParts.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "screens/ScreenBuilders.h"
 #include "shell/BackButton.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Layer.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "ui/DialogDefault.h"
 #include "ui/DialogDefaultColors.h"
 

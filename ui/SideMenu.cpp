@@ -2,7 +2,7 @@
 
 #include "platform/KeyShortcuts.h"
 #include "platform/Layer.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "ui/ButtonDropdown.h"
 #include "ui/DialogAbout.h"
 #include "ui/DialogFrame.h"

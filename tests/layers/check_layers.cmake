@@ -13,7 +13,7 @@ set(ALLOWED_coins platform platform/sdk shell language)
 set(ALLOWED_services platform platform/sdk shell language)
 set(ALLOWED_modes platform shell language questions coins services)
 set(ALLOWED_messages platform shell language)
-set(ALLOWED_ui platform shell language screens)
+set(ALLOWED_ui platform shell language)
 set(ALLOWED_screens platform platform/sdk shell language questions modes coins services messages ui)
 set(ALLOWED_app platform platform/sdl shell screens)
 

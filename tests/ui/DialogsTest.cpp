@@ -3,7 +3,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "tests/support/TestEnv.h"
 #include "ui/DialogDefault.h"
 #include "ui/DialogDefaultColors.h"

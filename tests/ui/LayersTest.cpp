@@ -7,7 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Layer.h"
 #include "platform/sdk/GameServices.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "screens/Screens.h"
 #include "shell/GamePref.h"
 #include "tests/support/TestEnv.h"

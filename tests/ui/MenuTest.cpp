@@ -4,7 +4,7 @@
 
 #include "language/Idioma.h"
 #include "platform/Layer.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "screens/Screens.h"
 #include "shell/Util.h"
 #include "tests/support/TestEnv.h"

@@ -3,7 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/InputField.h"
 #include "platform/sdl/Audio.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "screens/Screens.h"
 #include "shell/Sound.h"
 #include "tests/window/WindowEnv.h"

@@ -5,7 +5,7 @@
 #include "language/TextToSpeechVorla.h"
 #include "platform/Speech.h"
 #include "platform/sdl/Audio.h"
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 #include "tests/window/WindowEnv.h"
 
 using namespace platform;

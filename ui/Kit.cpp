@@ -1,4 +1,4 @@
-#include "screens/Kit.h"
+#include "ui/Kit.h"
 
 #include "language/TextScript.h"
 #include "platform/Camera.h"
