@@ -9,6 +9,7 @@
 #include "platform/Element.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "shell/GamePref.h"
 
 void OneScreenGame::start() {
   openGame();
@@ -19,6 +20,8 @@ int OneScreenGame::timePoints() { return timer ? Points::get(*timer, 1000) : 0; 
 
 void OneScreenGame::addPoints(int points, platform::Vec2 at) {
   score += points;
+  // Each right answer counts for the finish screen's "right answers".
+  GamePref::saveCorrectes(GamePref::getCorrectes() + 1);
   if (risingPoints) risingPoints->show(points, true, at);
   else setPoints();
 }

@@ -131,6 +131,7 @@ TEST(CalculatorGame, AWholeGameFromTheMainScreen) {
 
   auto& client = LocalGameServices::instance();
   EXPECT_TRUE(client.isUnlocked(GPSID::achievement_supera_calculadora()));
+  EXPECT_EQ(GamePref::getCorrectes(), 7) << "the finish screen counts the right answers";
   int atFinish = CoinsHelper::getCoins();
   g.driver->seconds(4);
   g.driver->click("Canvas/ButtonBack");

@@ -108,6 +108,7 @@ TEST(ChallengeGame, AWholeGameFromTheMainScreen) {
   EXPECT_EQ(GamePref::getBestScore(), score);
   auto& client = LocalGameServices::instance();
   EXPECT_TRUE(client.isUnlocked(GPSID::achievement_supera_reto()));
+  EXPECT_EQ(GamePref::getCorrectes(), 7) << "the finish screen counts the right answers";
   auto scores = client.scores(GPSID::leaderboard_reto());
   ASSERT_FALSE(scores.empty());
   EXPECT_EQ(scores.front().score, score);

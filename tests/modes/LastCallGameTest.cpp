@@ -105,6 +105,7 @@ TEST(LastCallGame, AWholeGameFromTheMainScreen) {
   EXPECT_EQ(GamePref::getBestScore(), score);
   auto& client = LocalGameServices::instance();
   EXPECT_TRUE(client.isUnlocked(GPSID::achievement_supera_llamada()));
+  EXPECT_EQ(GamePref::getCorrectes(), 6) << "the finish screen counts the right answers";
   g.driver->seconds(4);
   g.driver->click("Canvas/ButtonBack");
   g.driver->frames(2);
