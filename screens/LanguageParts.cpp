@@ -93,6 +93,7 @@ Button* flagButton(Element* canvas) {
   face->preserveAspect = true;
   face->outlineWidth = 3;
   face->outlineColor = Color{1, 1, 1, 0.6f};
+  face->sprite = flagOf(Idioma::getIdioma());  // already on the screen's first frame
   auto* chooser = e->addComponent<FlagChoosser>();
   chooser->banderas = kFlags;
   return b;
