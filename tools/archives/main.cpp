@@ -9,6 +9,7 @@
 #include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <thread>
 #include <vector>
 
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
     else return usage();
   }
   if (sources.empty() || out.empty() || config.empty() || argc % 2 == 0) return usage();
+  // The banks are written side by side: SQLite's memory statistics would make
+  // every allocation of every thread wait on one lock.
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
   try {
     std::ifstream in(config);
