@@ -57,12 +57,14 @@ void Runner::runRealTime(std::optional<double> seconds) {
     if (now >= end) break;
     double dt = now - last_;
     last_ = now;
+    double cpuBefore = measuring_ ? cpuSeconds() : 0;
     engine_.frame(dt);
     double after = SdlBackend::seconds();
     if (sdl_->framesDrawn() != framesSeen_) {
       framesSeen_ = sdl_->framesDrawn();
       if (measuring_ && after >= measureFrom_) {
-        if (cpuFrom_ < 0) cpuFrom_ = cpuSeconds();
+        if (cpuFrom_ < 0) cpuFrom_ = cpuBefore;
+        drawnCpu_ += cpuSeconds() - cpuBefore;
         if (lastDrawn_ > 0) intervals_.push_back(after - lastDrawn_);
         lastDrawn_ = after;
         ++framesMeasured_;
@@ -92,9 +94,11 @@ std::string Runner::frameStats() const {
     return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
   };
   double cpu = cpuFrom_ < 0 ? 0 : cpuSeconds() - cpuFrom_;
-  char line[160];
-  std::snprintf(line, sizeof line, "frame-stats: frames=%d cpu_ms=%.1f p50_ms=%.2f p99_ms=%.2f", framesMeasured_,
-                cpu * 1000, pct(0.5) * 1000, pct(0.99) * 1000);
+  // drawn_cpu_ms: only the frames that drew (a screen that redraws on
+  // change spends the rest waiting for the next change).
+  char line[200];
+  std::snprintf(line, sizeof line, "frame-stats: frames=%d cpu_ms=%.1f p50_ms=%.2f p99_ms=%.2f drawn_cpu_ms=%.1f",
+                framesMeasured_, cpu * 1000, pct(0.5) * 1000, pct(0.99) * 1000, drawnCpu_ * 1000);
   return line;
 }
 

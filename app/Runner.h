@@ -48,6 +48,7 @@ class Runner {
   int quitAfterFrames_ = 0;
   bool measuring_ = false;
   double measureFrom_ = 0, cpuFrom_ = -1, lastDrawn_ = 0;
+  double drawnCpu_ = 0;  // CPU of the measured frames that drew, from start to end of each
   int framesMeasured_ = 0, framesSeen_ = 0;
   std::vector<double> intervals_;
 };

@@ -301,7 +301,8 @@ void Painter::play() {
       SDL_RenderClear(renderer_);
       continue;
     }
-    SDL_RenderSetClipRect(renderer_, &c.clip);
+    const SDL_Rect whole{0, 0, outputW_, outputH_};
+    SDL_RenderSetClipRect(renderer_, SDL_RectEquals(&c.clip, &whole) ? nullptr : &c.clip);
     SDL_RenderGeometry(renderer_, c.texture, c.v.data(), static_cast<int>(c.v.size()), c.i.data(),
                        static_cast<int>(c.i.size()));
   }
@@ -317,18 +318,25 @@ void Painter::playPart(const SDL_Rect& part) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   std::vector<SDL_Vertex> moved;
   const float dx = static_cast<float>(part.x), dy = static_cast<float>(part.y);
+  const SDL_Rect whole{0, 0, outputW_, outputH_};
   for (const Command& c : commands_) {
     if (!SDL_HasIntersection(&c.bounds, &part)) continue;
     if (!c.texture) {
+      SDL_RenderSetClipRect(renderer_, nullptr);
       SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
       SDL_RenderClear(renderer_);
       continue;
     }
+    // A clip of the command's own (a partly filled panel, bars beside the
+    // picture) moves with it, so it cuts exactly as on the whole picture.
+    SDL_Rect clip{c.clip.x - part.x, c.clip.y - part.y, c.clip.w, c.clip.h};
+    SDL_RenderSetClipRect(renderer_, SDL_RectEquals(&c.clip, &whole) ? nullptr : &clip);
     moved = c.v;
     for (SDL_Vertex& p : moved) p.position.x -= dx, p.position.y -= dy;
     SDL_RenderGeometry(renderer_, c.texture, moved.data(), static_cast<int>(moved.size()), c.i.data(),
                        static_cast<int>(c.i.size()));
   }
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, target_);
   SDL_Rect from{0, 0, part.w, part.h};
   SDL_RenderCopy(renderer_, scratch_, &from, &part);
@@ -368,12 +376,6 @@ std::vector<SDL_Rect> Painter::damage() const {
           merged = true;
         }
   }
-  // A command cut by a clip of its own (a partly filled panel, bars beside
-  // the picture) is only drawn right whole.
-  SDL_Rect whole{0, 0, outputW_, outputH_};
-  for (const SDL_Rect& r : rects)
-    for (const Command& c : b)
-      if (SDL_HasIntersection(&c.bounds, &r) && !SDL_RectEquals(&c.clip, &whole)) return {whole};
   while (rects.size() > 6) {
     size_t bi = 0, bj = 1;
     long long best = -1;
@@ -416,7 +418,22 @@ bool Painter::keepPicture() {
   return target_ != nullptr;
 }
 
-void Painter::paint(Engine& engine, const View& view, bool incremental) {
+bool Painter::show(bool always) {
+  if (redrawn_ == 0 && !always) return false;
+  if (!kept_) return true;  // drawn on the output already
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+  return true;
+}
+
+bool Painter::sameAsLast() const {
+  if (commands_.size() != previous_.size()) return false;
+  for (size_t k = 0; k < commands_.size(); ++k)
+    if (commands_[k].hash != previous_[k].hash) return false;
+  return true;
+}
+
+void Painter::paint(Engine& engine, const View& view, bool incremental, bool mayKeep) {
   engine_ = &engine;
   view_ = view;
   ++frame_;
@@ -436,11 +453,15 @@ void Painter::paint(Engine& engine, const View& view, bool incremental) {
   }
 
   redrawn_ = static_cast<long long>(outputW_) * outputH_;
-  if (!incremental || !painted_ || !keepPicture()) {
+  if (mayKeep && painted_ && sameAsLast()) {
+    // Every draw as last time: the output still shows this picture.
+    redrawn_ = 0;
+  } else if (!incremental || !painted_ || !keepPicture()) {
     // The first picture goes straight to the output: a start does not wait
     // for the kept picture to be made.
     play();
     targetValid_ = false;
+    kept_ = false;
   } else {
     SDL_SetRenderTarget(renderer_, target_);
     std::vector<SDL_Rect> parts;
@@ -457,7 +478,7 @@ void Painter::paint(Engine& engine, const View& view, bool incremental) {
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    kept_ = true;
   }
   painted_ = true;
   previous_.swap(commands_);

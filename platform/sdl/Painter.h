@@ -46,7 +46,13 @@ class Painter {
   // Draws the picture on the output. Incremental painting keeps the picture
   // in a texture, draws again only where it differs from the last one, and
   // copies it to the output; otherwise the whole picture is drawn.
-  void paint(Engine& engine, const View& view, bool incremental = false);
+  // With mayKeep, a picture whose draws all equal the last picture's is not
+  // drawn at all (redrawn 0): the output still shows it.
+  void paint(Engine& engine, const View& view, bool incremental = false, bool mayKeep = false);
+  // After an incremental paint: copies the kept picture to the output.
+  // False (and nothing copied) when the picture came out as the last one,
+  // unless `always`.
+  bool show(bool always);
   // Output pixels the last paint drew afresh (the whole output unless
   // incremental).
   long long pixelsRedrawn() const { return redrawn_; }
@@ -80,6 +86,7 @@ class Painter {
   void playPart(const SDL_Rect& part);
   std::vector<SDL_Rect> damage() const;
   bool keepPicture();
+  bool sameAsLast() const;
   uint64_t serial(SDL_Texture* t);
   SDL_FRect toOutput(const RectF& r) const;
   bool coversOutput(const SDL_FRect& r) const;
@@ -97,6 +104,7 @@ class Painter {
   SDL_Texture* scratch_ = nullptr;  // where a changed part is drawn
   int targetW_ = 0, targetH_ = 0;
   bool targetValid_ = false, targetFailed_ = false, painted_ = false;
+  bool kept_ = false;  // the last paint went to the kept picture
   uint64_t nextSerial_ = 1;
   long long redrawn_ = 0;
   uint64_t frame_ = 0;

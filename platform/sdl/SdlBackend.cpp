@@ -233,9 +233,11 @@ uint64_t SdlBackend::signature(Engine& engine) const {
   return sig;
 }
 
-void SdlBackend::render(Engine& engine, bool incremental) {
-  painter_->paint(engine, view_, incremental);
+bool SdlBackend::render(Engine& engine, bool incremental, bool always) {
+  painter_->paint(engine, view_, incremental, !always);
+  if (!painter_->show(always)) return false;
   ++framesDrawn_;
+  return true;
 }
 
 void SdlBackend::draw(Engine& engine) {
@@ -243,8 +245,9 @@ void SdlBackend::draw(Engine& engine) {
   updateView(engine);
   uint64_t sig = signature(engine);
   if (!dirty_ && sig == lastSignature_) return;
-  render(engine, true);
-  SDL_RenderPresent(renderer_);
+  // A change that leaves every pixel as it was (a fill moving less than a
+  // pixel) is not presented again, unless the window lost its picture.
+  if (render(engine, options_.keptPicture, dirty_)) SDL_RenderPresent(renderer_);
   // The textures this picture loaded are part of it; a load from anywhere
   // else (a screenshot, a picture decoded) makes the next frame draw.
   lastSignature_ = signature(engine);
@@ -255,7 +258,7 @@ void SdlBackend::draw(Engine& engine) {
 SDL_Surface* SdlBackend::capture(Engine& engine, bool incremental) {
   if (!renderer_) return nullptr;
   updateView(engine);
-  render(engine, incremental);
+  render(engine, incremental, true);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   // Read back before presenting: after a present the back buffer is undefined.

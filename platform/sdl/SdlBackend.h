@@ -27,6 +27,11 @@ class SdlBackend : public Backend {
     bool openUrls = true;           // hand addresses to the desktop
     std::filesystem::path assetsDir;
     std::filesystem::path cacheDir;  // rasterised pictures kept between runs (empty: none)
+    // Keep the picture in a texture and draw only the parts that changed.
+    // Off: on a software GL driver the copy of the whole window each frame
+    // costs more than the parts save (frames that change nothing are never
+    // drawn either way).
+    bool keptPicture = false;
     Vec2 referenceSize{1080, 1920};
   };
 
@@ -80,7 +85,9 @@ class SdlBackend : public Backend {
   Audio* sound();  // made on first use; none when sound is off
   void updateView(Engine& engine);
   // Incremental: only what changed since the last picture is drawn again.
-  void render(Engine& engine, bool incremental);
+  // False when the picture came out unchanged and `always` is not set: then
+  // there is nothing to present.
+  bool render(Engine& engine, bool incremental, bool always);
   // What the next picture depends on: the tree, the view and the textures.
   uint64_t signature(Engine& engine) const;
   void handle(Engine& engine, const SDL_Event& ev, double now);

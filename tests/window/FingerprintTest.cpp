@@ -118,7 +118,7 @@ TEST(Fingerprint, FollowsEveryDrawnField) {
   }
 }
 
-TEST(Fingerprint, ATextureLoadedOutsideAPictureDrawsAgainOnce) {
+TEST(Fingerprint, ATextureLoadedOutsideAPicturePresentsNothingNew) {
   WindowFixture f;
   Scene s;
   f.engine->registerScreen("S", [&s](Element& root) { s.build(root); });
@@ -128,6 +128,10 @@ TEST(Fingerprint, ATextureLoadedOutsideAPictureDrawsAgainOnce) {
   f.driver->frames(3);
   EXPECT_EQ(f.sdl->framesDrawn(), drawn);  // nothing changed, nothing drawn
   f.sdl->painter()->textures().sprite("mode1.svg", 96, 96, 0);
+  f.driver->frames(3);
+  // The frame looks again, finds every draw as before and presents nothing.
+  EXPECT_EQ(f.sdl->framesDrawn(), drawn);
+  s.image->color.g = 0.5f;  // a real change is drawn once
   f.driver->frames(3);
   EXPECT_EQ(f.sdl->framesDrawn(), drawn + 1);
 }

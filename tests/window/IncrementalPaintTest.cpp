@@ -47,6 +47,7 @@ struct Scene {
     Element* b = c->addChild("Bar");
     b->place(0, 400, 800, 40);
     bar = b->addComponent<Image>(Color::rgba(250, 200, 60));
+    bar->cornerRadius = 20;  // a partly filled rounded bar is cut by a clip
     bar->type = Image::Type::Filled;
     bar->fillMethod = Image::FillMethod::Horizontal;
     coin = c->addChild("Coin");
@@ -63,6 +64,7 @@ TEST(IncrementalPaint, PatchedPicturesEqualWholeOnes) {
       {"coin moves over the card", [](Scene& s) { s.coin->anchoredPosition = {50, -250}; }},
       {"coin moves on", [](Scene& s) { s.coin->anchoredPosition = {200, -100}; }},
       {"bar shrinks", [](Scene& s) { s.bar->fillAmount = 0.4f; }},
+      {"bar shrinks more", [](Scene& s) { s.bar->fillAmount = 0.37f; }},
       {"text changes", [](Scene& s) { s.label->setText("Question two, longer"); }},
       {"element appears", [](Scene& s) {
          s.extra = s.card->addChild("Extra");
@@ -88,7 +90,7 @@ TEST(IncrementalPaint, PatchedPicturesEqualWholeOnes) {
     if (std::string(name) == "nothing") {
       EXPECT_EQ(redrawn, 0);
     }
-    if (std::string(name) == "bar shrinks") {
+    if (std::string(name).starts_with("bar shrinks")) {
       EXPECT_LT(redrawn, whole->w * whole->h / 10) << "only the bar";
     }
     SDL_FreeSurface(patched);
