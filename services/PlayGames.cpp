@@ -121,8 +121,11 @@ void PlayGames::saveFirstTime(bool firtsTime) { prefs().setInt("isFirtstTimeAuto
 bool PlayGames::isFirtstTimeAutomatic() { return prefs().getInt("isFirtstTimeAutomatic", 0) == 0; }
 
 void PlayGames::awake() {
-  if (panelIsSignIn) panelIsSignIn->setActive(false);
-  if (buttonSignIn) buttonSignIn->setActive(true);
+  // A player signed in on an earlier screen sees the signed-in panel from the
+  // first frame, not a "Sign in" button that flashes away.
+  bool signedIn = client().isAuthenticated();
+  if (panelIsSignIn) panelIsSignIn->setActive(signedIn);
+  if (buttonSignIn) buttonSignIn->setActive(!signedIn);
   panelSignInStatic.reset(panelIsSignIn);
   buttonsIsSignInStatic.reset(buttonSignIn);
   client().activate(false);

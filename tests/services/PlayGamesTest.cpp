@@ -54,7 +54,7 @@ struct Panel : Folder, EngineFixture {
 TEST(SignIn, FirstStartTriesAndSuccessKeepsTryingAutomatically) {
   Panel p;
   p.engine->openScreen("S");
-  EXPECT_FALSE(p.panelShown());  // every screen starts signed out
+  EXPECT_FALSE(p.panelShown());  // not signed in yet: the button shows
   EXPECT_TRUE(p.signInShown());
   p.driver->frames(1);  // start: automatic sign-in
   EXPECT_EQ(p.engine->prefs().getInt("isFirtstTimeAutomatic"), 1);
@@ -64,6 +64,8 @@ TEST(SignIn, FirstStartTriesAndSuccessKeepsTryingAutomatically) {
   EXPECT_TRUE(p.panelShown());
   EXPECT_FALSE(p.signInShown());
   p.engine->openScreen("S");
+  EXPECT_TRUE(p.panelShown()) << "signed in on an earlier screen: no sign-in button flashes";
+  EXPECT_FALSE(p.signInShown());
   p.driver->frames(3);
   EXPECT_EQ(p.client().signInAttempts(), 2);
 }
