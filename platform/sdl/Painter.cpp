@@ -258,6 +258,9 @@ uint64_t Painter::serial(SDL_Texture* t) {
 
 void Painter::submit(std::vector<SDL_Vertex> v, std::vector<int> i, SDL_Texture* t) {
   if (clip_.w <= 0 || clip_.h <= 0) return;  // clipped away entirely
+  if (t && t == textures_.white() &&
+      std::all_of(v.begin(), v.end(), [](const SDL_Vertex& p) { return p.color.a == 255; }))
+    t = textures_.opaqueWhite();
   Command c;
   c.texture = t;
   c.clip = clip_;

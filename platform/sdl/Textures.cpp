@@ -21,6 +21,7 @@ Textures::~Textures() {
   for (auto& [k, e] : pictures_)
     if (e.texture) SDL_DestroyTexture(e.texture);
   if (white_) SDL_DestroyTexture(white_);
+  if (opaqueWhite_) SDL_DestroyTexture(opaqueWhite_);
 }
 
 SDL_Texture* Textures::white() {
@@ -30,6 +31,16 @@ SDL_Texture* Textures::white() {
     white_ = upload(s);
   }
   return white_;
+}
+
+SDL_Texture* Textures::opaqueWhite() {
+  if (!opaqueWhite_) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    opaqueWhite_ = upload(s);
+    if (opaqueWhite_) SDL_SetTextureBlendMode(opaqueWhite_, SDL_BLENDMODE_NONE);
+  }
+  return opaqueWhite_;
 }
 
 float Textures::coverage(float d, float r) { return std::clamp(r - d + 0.5f, 0.0f, 1.0f); }

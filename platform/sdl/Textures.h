@@ -41,6 +41,9 @@ class Textures {
   // A white texel: plain fills go through the same textured path as
   // everything else, so the GL driver builds one pipeline, not one per kind.
   SDL_Texture* white();
+  // The white texel drawn without blending, for fills that are opaque
+  // everywhere: the same pixels, and the GL driver may skip what they cover.
+  SDL_Texture* opaqueWhite();
   void trim(uint64_t frame);
   // Textures made so far: pictures loaded or decoded, masks drawn.
   uint64_t loads() const { return loads_; }
@@ -61,6 +64,7 @@ class Textures {
   std::map<std::tuple<int, int, int>, Entry> masks_;
   std::map<uint64_t, Entry> pictures_;
   SDL_Texture* white_ = nullptr;
+  SDL_Texture* opaqueWhite_ = nullptr;
   std::set<std::string> reported_;
   uint64_t loads_ = 0;
 };
