@@ -70,9 +70,15 @@ std::vector<std::string> Driver::labels() const {
   std::vector<Element*> order;
   engine_.collectDrawOrder(order);
   std::vector<std::string> out;
-  for (Element* e : order)
-    if (auto* l = e->getComponent<Label>(); l && l->isActiveAndEnabled() && !text::trim(l->text).empty())
-      out.push_back(l->text);
+  Vec2 screen = engine_.referenceSize();
+  for (Element* e : order) {
+    auto* l = e->getComponent<Label>();
+    if (!l || !l->isActiveAndEnabled() || text::trim(l->text).empty()) continue;
+    // A panel slid out of the screen (a closed menu) shows nothing.
+    RectF r = e->worldRect();
+    if (r.x >= screen.x || r.y >= screen.y || r.x + r.w <= 0 || r.y + r.h <= 0) continue;
+    out.push_back(l->text);
+  }
   return out;
 }
 

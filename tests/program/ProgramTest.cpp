@@ -35,6 +35,7 @@ TEST(Program, HeadlessFirstRunPrintsTheMainScreenAndStoresDefaults) {
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("Vorla Trivia"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("25"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Compartir"), std::string::npos) << "the closed menu is out of sight: " << r.out;
   {
     // The welcome coins and the first day's daily award.
     platform::PreferenceStore p;
