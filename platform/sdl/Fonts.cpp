@@ -63,7 +63,7 @@ Fonts::Fonts() {
 }
 
 Fonts::~Fonts() {
-  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  for (auto& [key, entry] : open_) TTF_CloseFont(entry.font);
   open_.clear();
   TTF_Quit();
 }
@@ -72,7 +72,16 @@ TTF_Font* Fonts::get(int pixelSize, bool bold) {
   if (!ok()) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 1024);
   auto key = std::make_pair(pixelSize, bold);
-  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  if (auto it = open_.find(key); it != open_.end()) {
+    it->second.lastUse = ++uses_;
+    return it->second.font;
+  }
+  if (open_.size() >= kMaxOpen) {
+    auto oldest = std::min_element(open_.begin(), open_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    TTF_CloseFont(oldest->second.font);
+    open_.erase(oldest);
+  }
   TTF_Font* font = TTF_OpenFont(path(bold).c_str(), pixelSize);
   if (!font) {
     Log::error(std::string("Fonts: ") + TTF_GetError());
@@ -80,7 +89,7 @@ TTF_Font* Fonts::get(int pixelSize, bool bold) {
   }
   if (bold && boldPath_.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  open_[key] = font;
+  open_[key] = {font, ++uses_};
   return font;
 }
 

@@ -26,7 +26,11 @@ class Fonts {
   // False when no usable font file exists; labels are then not drawn.
   bool ok() const { return !regularPath_.empty(); }
   const std::string& path(bool bold) const { return bold && !boldPath_.empty() ? boldPath_ : regularPath_; }
+  // Valid until the next call: sizes not used lately are closed (each open
+  // size holds its own glyph cache and shaping tables).
   TTF_Font* get(int pixelSize, bool bold);
+  static constexpr size_t kMaxOpen = 12;
+  size_t openCount() const { return open_.size(); }
   // Code points of the text the font has no glyph for (drawn as boxes).
   std::vector<char32_t> missingGlyphs(const std::string& utf8, bool bold = false);
 
@@ -35,7 +39,12 @@ class Fonts {
 
  private:
   std::string regularPath_, boldPath_;
-  std::map<std::pair<int, bool>, TTF_Font*> open_;
+  struct Open {
+    TTF_Font* font = nullptr;
+    uint64_t lastUse = 0;
+  };
+  std::map<std::pair<int, bool>, Open> open_;
+  uint64_t uses_ = 0;
 };
 
 // A laid-out block of text: lines broken to a width, rendered white into one

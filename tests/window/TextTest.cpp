@@ -146,3 +146,12 @@ TEST(Text, LinesBreakAtSpacesAndInsideOverlongWords) {
   };
   for (const Case& c : cases) EXPECT_EQ(sdl::TextCache::layout(font, c.text, c.wrap, w), c.lines) << c.text;
 }
+
+TEST(Text, OnlyTheSizesUsedLatelyStayOpen) {
+  sdl::Fonts fonts;
+  for (int size = 10; size < 40; ++size) ASSERT_NE(fonts.get(size, size % 2 == 0), nullptr);
+  EXPECT_LE(fonts.openCount(), sdl::Fonts::kMaxOpen);
+  TTF_Font* again = fonts.get(10, true);  // closed a while ago, opened again
+  ASSERT_NE(again, nullptr);
+  EXPECT_GT(TTF_FontHeight(again), 0);
+}
