@@ -7,21 +7,6 @@
 
 using testing_support::EngineFixture;
 
-namespace {
-std::string unescape(const std::string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size()) {
-      out.push_back(static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)));
-      i += 2;
-    } else {
-      out.push_back(s[i]);
-    }
-  }
-  return out;
-}
-}  // namespace
-
 TEST(Mail, ProblemReportBodyAndEscaping) {
   EngineFixture f;
   f.engine->prefs().setString("IDIOMA", "en");
@@ -30,10 +15,10 @@ TEST(Mail, ProblemReportBodyAndEscaping) {
   std::string prefix = "mailto:" + AppParams::config("supportMail") + "?subject=Game%20bugs&body=";
   ASSERT_EQ(url.substr(0, prefix.size()), prefix);
   EXPECT_EQ(url.find(' '), std::string::npos);
-  EXPECT_EQ(unescape(url.substr(prefix.size())), "\r\ncom.vorla.trivia\r\nen\r\n\r\n--- Vorla Trivia 1.0.0 ---\r\n\r\n");
+  EXPECT_EQ(testing_support::percentDecoded(url.substr(prefix.size())), "\r\ncom.vorla.trivia\r\nen\r\n\r\n--- Vorla Trivia 1.0.0 ---\r\n\r\n");
 
   EXPECT_EQ(Util::MyEscapeURL("1 + 1 = 2"), "1%20%2B%201%20%3D%202");
-  EXPECT_EQ(unescape(Util::MyEscapeURL("días + ñ")), "días + ñ");
+  EXPECT_EQ(testing_support::percentDecoded(Util::MyEscapeURL("días + ñ")), "días + ñ");
 }
 
 TEST(StoreLinks, ByPlatform) {

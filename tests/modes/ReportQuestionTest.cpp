@@ -21,18 +21,6 @@
 namespace {
 const char* const kReport = "Canvas/Question/ButtonReport";
 
-std::string unescape(const std::string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size()) {
-      out.push_back(static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)));
-      i += 2;
-    } else {
-      out.push_back(s[i]);
-    }
-  }
-  return out;
-}
 
 struct Mail {
   std::string to, subject, body;
@@ -43,8 +31,8 @@ Mail parseMail(const std::string& url) {
   size_t q = url.find('?'), amp = url.find("&body=");
   if (url.rfind("mailto:", 0) != 0 || q == std::string::npos || amp == std::string::npos) return m;
   m.to = url.substr(7, q - 7);
-  m.subject = unescape(url.substr(q + 9, amp - q - 9));  // after "?subject="
-  m.body = unescape(url.substr(amp + 6));
+  m.subject = testing_support::percentDecoded(url.substr(q + 9, amp - q - 9));  // after "?subject="
+  m.body = testing_support::percentDecoded(url.substr(amp + 6));
   return m;
 }
 }  // namespace

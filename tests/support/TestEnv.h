@@ -47,4 +47,18 @@ struct EngineFixture {
   std::unique_ptr<platform::Driver> driver;
 };
 
+// Undoes the percent-escaping of a mail or web address, to read what it carries.
+inline std::string percentDecoded(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size()) {
+      out.push_back(static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
 }  // namespace testing_support
