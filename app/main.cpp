@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/ElementList.h"
 #include "app/Options.h"
@@ -86,7 +87,9 @@ int main(int argc, char** argv) {
   // Information lines (answers included) go to the data folder, not the terminal.
   if (!platform::Log::openFile(eo.dataDir / (std::string(VORLA_PROGRAM_NAME) + ".log")))
     std::fprintf(stderr, "vorla-trivia: cannot write the log in %s\n", eo.dataDir.c_str());
-  platform::Engine engine(eo);
+  // Held so that it can end (closing and syncing the preferences) before a quick exit.
+  std::optional<platform::Engine> running;
+  platform::Engine& engine = running.emplace(eo);
   for (auto& [key, value] : opt.config) engine.app().setValue(key, value);
   platform::Log::info(engine.app().productName() + " " + engine.app().version() + " from " +
                       eo.packageDir.string() + ", data in " + eo.dataDir.string());
@@ -145,5 +148,18 @@ int main(int argc, char** argv) {
   engine.notifyQuit();
   platform::Speech::instance().shutdown();  // also when no screen holds a speaker
   engine.setBackend(nullptr);
+  running.reset();
+#if !defined(__SANITIZE_ADDRESS__)
+  // Everything of the player's is saved by now; what is left is the
+  // window and the GL driver's memory, which the system takes back at
+  // once. (Sanitizer builds free it all, for the leak checker.)
+  if (sdl) {
+    sdl->finishForExit();
+    std::cout.flush();
+    std::fflush(nullptr);
+    platform::Log::closeFile();
+    std::_Exit(rc);
+  }
+#endif
   return rc;
 }

@@ -103,6 +103,17 @@ bool SdlBackend::open(std::string& error) {
   return true;
 }
 
+void SdlBackend::finishForExit() {
+  audio_.reset();
+  if (!renderer_) return;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return;
+  // A software GL driver may still be drawing the presented picture in its
+  // threads; it is finished, not dropped.
+  using Finish = void (*)();
+  if (auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"))) finish();
+}
+
 void SdlBackend::updateView(Engine& engine) {
   int w = options_.width, h = options_.height;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);

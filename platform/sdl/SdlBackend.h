@@ -42,6 +42,11 @@ class SdlBackend : public Backend {
 
   // Creates the window and renderer; false (with a message) when that fails.
   bool open(std::string& error);
+  // Before the process ends without this backend's destructor: the GL
+  // driver finishes the last picture and the sound device is closed; the
+  // window, renderer and textures are left for the system to take back,
+  // which it does far faster than freeing them one by one.
+  void finishForExit();
 
   // A window the player sees (the hidden one for pictures does not count).
   bool hasWindow() const override { return window_ != nullptr && !options_.hidden; }
