@@ -1,10 +1,16 @@
 #include "platform/sdl/Fonts.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -47,25 +53,113 @@ std::vector<std::string> Fonts::find(const std::vector<std::string>& patterns) {
 Fonts::Fonts() {
   if (TTF_Init() != 0) {
     Log::error(std::string("Fonts: ") + TTF_GetError());
-    return;
+    failed_ = true;
+  }
+}
+
+namespace {
+// What fontconfig's answer depends on: its configuration, its caches and
+// the font folders (installing a font touches one of them).
+std::string lookupStamp() {
+  std::string out;
+  auto add = [&out](const std::string& p) {
+    struct stat st {};
+    if (p.empty() || stat(p.c_str(), &st) != 0) return;
+    out += p + '@' + std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec) + ' ' +
+           std::to_string(st.st_size) + ';';
+  };
+  for (const char* var : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "XDG_CONFIG_HOME",
+                          "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+    if (const char* v = std::getenv(var)) {
+      out += std::string(var) + '=' + v + ';';
+      add(v);
+    }
+  for (const char* p : {"/etc/fonts", "/etc/fonts/fonts.conf", "/etc/fonts/conf.d", "/etc/fonts/local.conf",
+                        "/usr/share/fonts", "/usr/share/fonts/truetype", "/usr/local/share/fonts",
+                        "/var/cache/fontconfig"})
+    add(p);
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    std::string h = home;
+    for (const char* p : {"/.fonts", "/.fonts.conf", "/.local/share/fonts", "/.cache/fontconfig",
+                          "/.config/fontconfig", "/.config/fontconfig/fonts.conf"})
+      add(h + p);
+  }
+  return out;
+}
+
+bool isFile(const std::string& p) {
+  std::error_code ec;
+  return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+}  // namespace
+
+const Fonts::Paths& Fonts::resolved() const {
+  if (resolved_ || failed_) return paths_;
+  resolved_ = true;
+  const std::string stamp = lookupCache_.empty() ? std::string() : lookupStamp();
+  if (!lookupCache_.empty()) {
+    std::ifstream in(lookupCache_);
+    std::string magic, was, regular, bold;
+    if (std::getline(in, magic) && magic == "fonts 1" && std::getline(in, was) && was == stamp &&
+        std::getline(in, regular) && std::getline(in, bold) && isFile(regular) && (bold.empty() || isFile(bold))) {
+      paths_ = {regular, bold};
+      return paths_;
+    }
   }
   // DejaVu Sans covers every letter of the ten interface languages,
   // Hungarian and Cyrillic included; fontconfig finds it wherever it lives.
   std::vector<std::string> files = find({"DejaVu Sans", "DejaVu Sans:bold"});
-  regularPath_ = files[0];
-  boldPath_ = files[1];
-  if (regularPath_.empty() || !std::filesystem::exists(regularPath_)) {
+  paths_ = {files[0], files[1]};
+  if (paths_.regular.empty() || !std::filesystem::exists(paths_.regular)) {
     const char* fallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    regularPath_ = std::filesystem::exists(fallback) ? fallback : "";
+    paths_.regular = std::filesystem::exists(fallback) ? fallback : "";
   }
-  if (regularPath_.empty()) Log::error("Fonts: no interface font found (install fonts-dejavu-core)");
-  if (boldPath_ == regularPath_) boldPath_.clear();
+  if (paths_.regular.empty()) {
+    Log::error("Fonts: no interface font found (install fonts-dejavu-core)");
+    return paths_;
+  }
+  if (paths_.bold == paths_.regular) paths_.bold.clear();
+  if (!lookupCache_.empty() && stamp.find('\n') == std::string::npos) {
+    // Written aside and renamed: a reader never sees half an answer.
+    std::error_code ec;
+    std::filesystem::create_directories(lookupCache_.parent_path(), ec);
+    std::filesystem::path part = lookupCache_;
+    part += ".part";
+    {
+      std::ofstream out(part, std::ios::trunc);
+      out << "fonts 1\n" << stamp << '\n' << paths_.regular << '\n' << paths_.bold << '\n';
+      if (!out.flush()) ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!ec) std::filesystem::rename(part, lookupCache_, ec);
+    if (ec) std::filesystem::remove(part, ec);
+  }
+  return paths_;
 }
 
 Fonts::~Fonts() {
   for (auto& [key, entry] : open_) TTF_CloseFont(entry.font);
   open_.clear();
   TTF_Quit();
+  for (Mapped& m : mapped_)
+    if (m.data) munmap(m.data, m.size);
+}
+
+SDL_RWops* Fonts::source(bool bold) {
+  Mapped& m = mapped_[bold && !resolved().bold.empty() ? 1 : 0];
+  if (!m.tried) {
+    m.tried = true;
+    int fd = ::open(path(bold).c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1 << 30)) {
+      void* data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (data != MAP_FAILED) {
+        m.data = data;
+        m.size = static_cast<size_t>(st.st_size);
+      }
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  return m.data ? SDL_RWFromConstMem(m.data, static_cast<int>(m.size)) : nullptr;
 }
 
 TTF_Font* Fonts::get(int pixelSize, bool bold) {
@@ -82,12 +176,13 @@ TTF_Font* Fonts::get(int pixelSize, bool bold) {
     TTF_CloseFont(oldest->second.font);
     open_.erase(oldest);
   }
-  TTF_Font* font = TTF_OpenFont(path(bold).c_str(), pixelSize);
+  SDL_RWops* rw = source(bold);
+  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : TTF_OpenFont(path(bold).c_str(), pixelSize);
   if (!font) {
     Log::error(std::string("Fonts: ") + TTF_GetError());
     return nullptr;
   }
-  if (bold && boldPath_.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  if (bold && resolved().bold.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   open_[key] = {font, ++uses_};
   return font;

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,9 +24,17 @@ class Fonts {
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
+  // Where the files found are remembered between runs: fontconfig loads its
+  // whole configuration to answer, most of the cost of a start's text. The
+  // answer is asked again when the font configuration or folders change.
+  // Set before the first text is drawn.
+  void setLookupCache(const std::filesystem::path& file) { lookupCache_ = file; }
   // False when no usable font file exists; labels are then not drawn.
-  bool ok() const { return !regularPath_.empty(); }
-  const std::string& path(bool bold) const { return bold && !boldPath_.empty() ? boldPath_ : regularPath_; }
+  bool ok() const { return !resolved().regular.empty(); }
+  const std::string& path(bool bold) const {
+    const Paths& p = resolved();
+    return bold && !p.bold.empty() ? p.bold : p.regular;
+  }
   // Valid until the next call: sizes not used lately are closed (each open
   // size holds its own glyph cache and shaping tables).
   TTF_Font* get(int pixelSize, bool bold);
@@ -38,7 +47,24 @@ class Fonts {
   static std::vector<std::string> find(const std::vector<std::string>& patterns);
 
  private:
-  std::string regularPath_, boldPath_;
+  // A new stream over the font file mapped in memory (null: read from the
+  // file). FreeType reads each glyph when it is first drawn; from the file
+  // each read is a seek and a read call, thousands of them at a start.
+  SDL_RWops* source(bool bold);
+  struct Paths {
+    std::string regular, bold;  // bold empty: the regular face made bold
+  };
+  const Paths& resolved() const;
+  std::filesystem::path lookupCache_;
+  mutable Paths paths_;
+  mutable bool resolved_ = false;
+  bool failed_ = false;  // TTF_Init failed: no text at all
+  struct Mapped {
+    void* data = nullptr;
+    size_t size = 0;
+    bool tried = false;
+  };
+  Mapped mapped_[2];  // regular, bold
   struct Open {
     TTF_Font* font = nullptr;
     uint64_t lastUse = 0;

@@ -88,6 +88,7 @@ bool SdlBackend::open(std::string& error) {
   }
   painter_ = std::make_unique<Painter>(renderer_, options_.assetsDir / "images");
   painter_->textures().setCacheDir(options_.cacheDir);
+  if (!options_.cacheDir.empty()) painter_->fonts().setLookupCache(options_.cacheDir.parent_path() / "fonts.txt");
   if (!options_.hidden) {
     if (SDL_Surface* s = painter_->textures().rasterise(options_.assetsDir / "images" / "logo.svg", 64, 64)) {
       SDL_SetWindowIcon(window_, s);
