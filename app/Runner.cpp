@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "platform/sdl/SdlBackend.h"
 
@@ -50,6 +52,9 @@ void Runner::run(std::optional<double> seconds) {
 void Runner::runRealTime(std::optional<double> seconds) {
   const double frameTime = 1.0 / sdl_->refreshRate();
   const double end = SdlBackend::seconds() + (seconds ? *seconds : std::numeric_limits<double>::infinity());
+  // Frames start on a fixed beat, so a frame that takes longer than the
+  // last does not push every later one back.
+  double beat = SdlBackend::seconds();
   while (!engine_.quitRequested()) {
     // Opening the first screen may already have drawn the frames asked for.
     if (quitAfterFrames_ > 0 && sdl_->framesDrawn() >= quitAfterFrames_) break;
@@ -75,9 +80,13 @@ void Runner::runRealTime(std::optional<double> seconds) {
     if (sdl_->isIdle()) {
       // Nothing moves: sleep until input or the next tick of game time.
       sdl_->waitForEvent(static_cast<int>(std::ceil(std::min(kIdleWake, left) * 1000)));
+      beat = SdlBackend::seconds();
     } else {
-      double rest = std::min(now + frameTime - after, left);
-      if (rest > 0.0005) SDL_Delay(static_cast<Uint32>(rest * 1000));
+      beat += frameTime;
+      if (beat < after) beat = after;  // behind: the beat starts again from here
+      // Whole milliseconds (SDL_Delay) would start frames up to one early.
+      double rest = std::min(beat, end) - SdlBackend::seconds();
+      if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
     }
   }
 }

@@ -185,10 +185,7 @@ bool caretVisible(Engine& engine) {
 Painter::Painter(SDL_Renderer* renderer, const std::filesystem::path& imagesDir)
     : renderer_(renderer), texts_(renderer, fonts_), textures_(renderer, imagesDir) {}
 
-Painter::~Painter() {
-  if (target_) SDL_DestroyTexture(target_);
-  if (scratch_) SDL_DestroyTexture(scratch_);
-}
+Painter::~Painter() = default;
 
 SDL_FRect Painter::toOutput(const RectF& r) const {
   Vec2 a = view_.toOutput({r.x, r.y});
@@ -212,7 +209,7 @@ void Painter::setClip(const SDL_Rect* extra) {
 
 // ---- recorded drawing ------------------------------------------------------
 // A picture is first recorded as a list of commands, then played: all of it,
-// or (into the kept picture) only where it differs from the last one.
+// or only where it differs from the last one.
 
 namespace {
 uint64_t mix(uint64_t h, uint64_t v) {
@@ -313,36 +310,27 @@ void Painter::play() {
 }
 
 void Painter::playPart(const SDL_Rect& part) {
-  // Drawn moved to the scratch picture's corner with no clip at all (SDL
-  // takes a clipped rectangle of two triangles for a copy and may lose it),
-  // then copied into place: what lies outside the part falls beside it.
-  SDL_SetRenderTarget(renderer_, scratch_);
+  // Every draw that reaches the part, cut to it: the part's pixels come out
+  // as a whole picture draws them, the rest of the output is left alone.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  std::vector<SDL_Vertex> moved;
-  const float dx = static_cast<float>(part.x), dy = static_cast<float>(part.y);
-  const SDL_Rect whole{0, 0, outputW_, outputH_};
   for (const Command& c : commands_) {
     if (!SDL_HasIntersection(&c.bounds, &part)) continue;
     if (!c.texture) {
-      SDL_RenderSetClipRect(renderer_, nullptr);
+      // A clear ignores the clip: the part is filled instead.
+      SDL_RenderSetClipRect(renderer_, &part);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
-      SDL_RenderClear(renderer_);
+      SDL_RenderFillRect(renderer_, &part);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       continue;
     }
-    // A clip of the command's own (a partly filled panel, bars beside the
-    // picture) moves with it, so it cuts exactly as on the whole picture.
-    SDL_Rect clip{c.clip.x - part.x, c.clip.y - part.y, c.clip.w, c.clip.h};
-    SDL_RenderSetClipRect(renderer_, SDL_RectEquals(&c.clip, &whole) ? nullptr : &clip);
-    moved = c.v;
-    for (SDL_Vertex& p : moved) p.position.x -= dx, p.position.y -= dy;
-    SDL_RenderGeometry(renderer_, c.texture, moved.data(), static_cast<int>(moved.size()), c.i.data(),
+    SDL_Rect clip;
+    if (!SDL_IntersectRect(&c.clip, &part, &clip)) continue;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderGeometry(renderer_, c.texture, c.v.data(), static_cast<int>(c.v.size()), c.i.data(),
                        static_cast<int>(c.i.size()));
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderTarget(renderer_, target_);
-  SDL_Rect from{0, 0, part.w, part.h};
-  SDL_RenderCopy(renderer_, scratch_, &from, &part);
 }
 
 std::vector<SDL_Rect> Painter::damage() const {
@@ -355,15 +343,36 @@ std::vector<SDL_Rect> Painter::damage() const {
   size_t post = 0;
   while (post < a.size() - pre && post < b.size() - pre && a[a.size() - 1 - post].hash == b[b.size() - 1 - post].hash)
     ++post;
-  std::vector<SDL_Rect> rects;
   size_t na = a.size() - pre - post, nb = b.size() - pre - post;
-  if (na == nb) {
-    for (size_t k = pre; k < pre + na; ++k)
-      if (a[k].hash != b[k].hash) rects.push_back(unite(a[k].bounds, b[k].bounds));
-  } else {
-    for (size_t k = pre; k < pre + na; ++k) rects.push_back(a[k].bounds);
-    for (size_t k = pre; k < pre + nb; ++k) rects.push_back(b[k].bounds);
+  // In between, the longest run of equal draws both lists make in the same
+  // order draws the same pixels too (a coin added or gone leaves the panels
+  // around it alone); only what one list draws alone can change.
+  std::vector<char> sharedA(na, 0), sharedB(nb, 0);
+  constexpr size_t kMaxCells = size_t{1} << 18;  // past this, everything in between counts
+  if (na > 0 && nb > 0 && (na + 1) * (nb + 1) <= kMaxCells) {
+    const size_t w = nb + 1;
+    std::vector<uint16_t> run((na + 1) * w, 0);  // run[i*w+j]: longest shared run of a[i..], b[j..]
+    for (size_t i = na; i-- > 0;)
+      for (size_t j = nb; j-- > 0;)
+        run[i * w + j] = a[pre + i].hash == b[pre + j].hash
+                             ? static_cast<uint16_t>(run[(i + 1) * w + j + 1] + 1)
+                             : std::max(run[(i + 1) * w + j], run[i * w + j + 1]);
+    for (size_t i = 0, j = 0; i < na && j < nb;) {
+      if (a[pre + i].hash == b[pre + j].hash) {
+        sharedA[i++] = 1;
+        sharedB[j++] = 1;
+      } else if (run[(i + 1) * w + j] >= run[i * w + j + 1]) {
+        ++i;
+      } else {
+        ++j;
+      }
+    }
   }
+  std::vector<SDL_Rect> rects;
+  for (size_t k = 0; k < na; ++k)
+    if (!sharedA[k]) rects.push_back(a[pre + k].bounds);
+  for (size_t k = 0; k < nb; ++k)
+    if (!sharedB[k]) rects.push_back(b[pre + k].bounds);
   // Overlapping areas become one; past a handful, the pair that grows least
   // when joined is joined.
   auto join = [&](size_t i, size_t j) {
@@ -392,43 +401,6 @@ std::vector<SDL_Rect> Painter::damage() const {
   return rects;
 }
 
-bool Painter::keepPicture() {
-  if (target_ && (targetW_ != outputW_ || targetH_ != outputH_)) {
-    SDL_DestroyTexture(target_);
-    target_ = nullptr;
-    targetValid_ = false;
-  }
-  if (!target_ && !targetFailed_) {
-    auto make = [&] {
-      SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputW_, outputH_);
-      if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-      }
-      return t;
-    };
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    target_ = make();
-    scratch_ = make();
-    if (!target_ || !scratch_) {
-      targetFailed_ = true;  // drawn whole every time then
-      return false;
-    }
-    targetW_ = outputW_;
-    targetH_ = outputH_;
-    targetValid_ = false;
-  }
-  return target_ != nullptr;
-}
-
-bool Painter::show(bool always) {
-  if (redrawn_ == 0 && !always) return false;
-  if (!kept_) return true;  // drawn on the output already
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-  return true;
-}
-
 bool Painter::sameAsLast() const {
   if (commands_.size() != previous_.size()) return false;
   for (size_t k = 0; k < commands_.size(); ++k)
@@ -436,10 +408,11 @@ bool Painter::sameAsLast() const {
   return true;
 }
 
-void Painter::paint(Engine& engine, const View& view, bool incremental, bool mayKeep) {
+void Painter::paint(Engine& engine, const View& view, Paint how, bool mayKeep) {
   engine_ = &engine;
   view_ = view;
   ++frame_;
+  int lastW = outputW_, lastH = outputH_;
   SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
   commands_.clear();
   clearTo(toSdl(view.background));
@@ -455,34 +428,25 @@ void Painter::paint(Engine& engine, const View& view, bool incremental, bool may
     walk(root, 1);
   }
 
-  redrawn_ = static_cast<long long>(outputW_) * outputH_;
-  if (mayKeep && painted_ && sameAsLast()) {
+  const SDL_Rect whole{0, 0, outputW_, outputH_};
+  bool same = painted_ && lastW == outputW_ && lastH == outputH_;
+  changed_.clear();
+  if (mayKeep && same && sameAsLast()) {
     // Every draw as last time: the output still shows this picture.
-    redrawn_ = 0;
-  } else if (!incremental || !painted_ || !keepPicture()) {
-    // The first picture goes straight to the output: a start does not wait
-    // for the kept picture to be made.
-    play();
-    targetValid_ = false;
-    kept_ = false;
-  } else {
-    SDL_SetRenderTarget(renderer_, target_);
-    std::vector<SDL_Rect> parts;
-    if (targetValid_) parts = damage();
-    if (!targetValid_ || (parts.size() == 1 && area(parts[0]) >= redrawn_)) {
+  } else if (how == Paint::Changes && same) {
+    changed_ = damage();
+    if (changed_.size() == 1 && area(changed_[0]) >= area(whole)) {
       play();
-      targetValid_ = true;
+      changed_ = {whole};
     } else {
-      redrawn_ = 0;
-      for (const SDL_Rect& r : parts) {
-        playPart(r);
-        redrawn_ += area(r);
-      }
+      for (const SDL_Rect& r : changed_) playPart(r);
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    kept_ = true;
+  } else {
+    play();
+    changed_ = {whole};
   }
+  redrawn_ = 0;
+  for (const SDL_Rect& r : changed_) redrawn_ += area(r);
   painted_ = true;
   previous_.swap(commands_);
   commands_.clear();

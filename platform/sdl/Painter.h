@@ -43,18 +43,15 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  // Draws the picture on the output. Incremental painting keeps the picture
-  // in a texture, draws again only where it differs from the last one, and
-  // copies it to the output; otherwise the whole picture is drawn.
-  // With mayKeep, a picture whose draws all equal the last picture's is not
-  // drawn at all (redrawn 0): the output still shows it.
-  void paint(Engine& engine, const View& view, bool incremental = false, bool mayKeep = false);
-  // After an incremental paint: copies the kept picture to the output.
-  // False (and nothing copied) when the picture came out as the last one,
-  // unless `always`.
-  bool show(bool always);
-  // Output pixels the last paint drew afresh (the whole output unless
-  // incremental).
+  // Whole: the picture is drawn over the whole output. Changes: the output
+  // still holds the last picture painted (nothing else drew there since),
+  // so only the parts where this one differs are drawn again.
+  enum class Paint { Whole, Changes };
+  // Draws the picture on the output. With mayKeep, a picture whose draws
+  // all equal the last picture's is not drawn at all (nothing changed).
+  void paint(Engine& engine, const View& view, Paint how = Paint::Whole, bool mayKeep = false);
+  // The output rectangles the last paint drew afresh (none: unchanged).
+  const std::vector<SDL_Rect>& changed() const { return changed_; }
   long long pixelsRedrawn() const { return redrawn_; }
   // One textured triangle list of the picture being recorded.
   void submit(std::vector<SDL_Vertex> v, std::vector<int> i, SDL_Texture* t);
@@ -85,7 +82,6 @@ class Painter {
   void play();
   void playPart(const SDL_Rect& part);
   std::vector<SDL_Rect> damage() const;
-  bool keepPicture();
   bool sameAsLast() const;
   uint64_t serial(SDL_Texture* t);
   SDL_FRect toOutput(const RectF& r) const;
@@ -100,11 +96,8 @@ class Painter {
   int outputW_ = 0, outputH_ = 0;
   SDL_Rect clip_{};
   std::vector<Command> commands_, previous_;
-  SDL_Texture* target_ = nullptr;  // the kept picture
-  SDL_Texture* scratch_ = nullptr;  // where a changed part is drawn
-  int targetW_ = 0, targetH_ = 0;
-  bool targetValid_ = false, targetFailed_ = false, painted_ = false;
-  bool kept_ = false;  // the last paint went to the kept picture
+  std::vector<SDL_Rect> changed_;
+  bool painted_ = false;
   uint64_t nextSerial_ = 1;
   long long redrawn_ = 0;
   uint64_t frame_ = 0;

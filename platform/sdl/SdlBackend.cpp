@@ -10,6 +10,7 @@
 #include "platform/InputField.h"
 #include "platform/Log.h"
 #include "platform/sdl/Audio.h"
+#include "platform/sdl/PartialPresent.h"
 
 namespace platform::sdl {
 
@@ -54,6 +55,7 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {}
 
 SdlBackend::~SdlBackend() {
   audio_.reset();
+  partial_.reset();
   painter_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -87,6 +89,8 @@ bool SdlBackend::open(std::string& error) {
     return false;
   }
   painter_ = std::make_unique<Painter>(renderer_, options_.assetsDir / "images");
+  if (!options_.hidden && options_.partialPresent) partial_ = PartialPresent::open(window_, renderer_);
+  if (partial_) Log::info("Drawing only what changes (" + partial_->rendererName() + ")");
   painter_->textures().setCacheDir(options_.cacheDir);
   if (!options_.cacheDir.empty()) painter_->fonts().setLookupCache(options_.cacheDir.parent_path() / "fonts.txt");
   if (!options_.hidden) {
@@ -245,11 +249,9 @@ uint64_t SdlBackend::signature(Engine& engine) const {
   return sig;
 }
 
-bool SdlBackend::render(Engine& engine, bool incremental, bool always) {
-  painter_->paint(engine, view_, incremental, !always);
-  if (!painter_->show(always)) return false;
-  ++framesDrawn_;
-  return true;
+void SdlBackend::present() {
+  if (partial_) partial_->present(painter_->changed());
+  else SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::draw(Engine& engine) {
@@ -259,7 +261,12 @@ void SdlBackend::draw(Engine& engine) {
   if (!dirty_ && sig == lastSignature_) return;
   // A change that leaves every pixel as it was (a fill moving less than a
   // pixel) is not presented again, unless the window lost its picture.
-  if (render(engine, options_.keptPicture, dirty_)) SDL_RenderPresent(renderer_);
+  // Only a back buffer that is never swapped still holds the last picture.
+  painter_->paint(engine, view_, partial_ && !dirty_ ? Painter::Paint::Changes : Painter::Paint::Whole, !dirty_);
+  if (!painter_->changed().empty()) {
+    present();
+    ++framesDrawn_;
+  }
   // The textures this picture loaded are part of it; a load from anywhere
   // else (a screenshot, a picture decoded) makes the next frame draw.
   lastSignature_ = signature(engine);
@@ -267,10 +274,11 @@ void SdlBackend::draw(Engine& engine) {
   lastChange_ = seconds();
 }
 
-SDL_Surface* SdlBackend::capture(Engine& engine, bool incremental) {
+SDL_Surface* SdlBackend::capture(Engine& engine, Painter::Paint how) {
   if (!renderer_) return nullptr;
   updateView(engine);
-  render(engine, incremental, true);
+  painter_->paint(engine, view_, how);
+  ++framesDrawn_;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   // Read back before presenting: after a present the back buffer is undefined.
@@ -279,7 +287,7 @@ SDL_Surface* SdlBackend::capture(Engine& engine, bool incremental) {
     SDL_FreeSurface(s);
     s = nullptr;
   }
-  SDL_RenderPresent(renderer_);
+  present();
   dirty_ = true;
   return s;
 }

@@ -13,6 +13,7 @@
 namespace platform::sdl {
 
 class Audio;
+class PartialPresent;
 
 // The SDL2 backend: a portrait window (or a hidden one for pictures taken
 // without a display), drawing, mouse, touch and keyboard, sound, the screen
@@ -27,11 +28,10 @@ class SdlBackend : public Backend {
     bool openUrls = true;           // hand addresses to the desktop
     std::filesystem::path assetsDir;
     std::filesystem::path cacheDir;  // rasterised pictures kept between runs (empty: none)
-    // Keep the picture in a texture and draw only the parts that changed.
-    // Off: on a software GL driver the copy of the whole window each frame
-    // costs more than the parts save (frames that change nothing are never
+    // On a software GL rasteriser, draw and send to the window only the
+    // parts of a picture that changed (frames that change nothing are never
     // drawn either way).
-    bool keptPicture = false;
+    bool partialPresent = true;
     Vec2 referenceSize{1080, 1920};
   };
 
@@ -63,8 +63,10 @@ class SdlBackend : public Backend {
   // Draws the current picture afresh and writes it as PNG.
   bool saveScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error);
   // The picture, as drawn now, in 24-bit RGB (for tests and screenshots);
-  // incremental: as the window's own frames draw it.
-  SDL_Surface* capture(Engine& engine, bool incremental = false);
+  // Changes: as the window's own frames draw it, over the last picture.
+  SDL_Surface* capture(Engine& engine, Painter::Paint how = Painter::Paint::Whole);
+  // Presents only the parts that change (a software GL rasteriser on X11).
+  bool presentsParts() const { return partial_ != nullptr; }
 
   // True while the picture has not changed for a while and no input came:
   // the main loop may then sleep until an event or a short timeout.
@@ -89,10 +91,8 @@ class SdlBackend : public Backend {
  private:
   Audio* sound();  // made on first use; none when sound is off
   void updateView(Engine& engine);
-  // Incremental: only what changed since the last picture is drawn again.
-  // False when the picture came out unchanged and `always` is not set: then
-  // there is nothing to present.
-  bool render(Engine& engine, bool incremental, bool always);
+  // What the last paint changed, to the window.
+  void present();
   // What the next picture depends on: the tree, the view and the textures.
   uint64_t signature(Engine& engine) const;
   void handle(Engine& engine, const SDL_Event& ev, double now);
@@ -102,6 +102,7 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Painter> painter_;
+  std::unique_ptr<PartialPresent> partial_;
   std::unique_ptr<Audio> audio_;
   View view_;
   bool videoInit_ = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "platform/Image.h"
@@ -8,19 +10,29 @@
 
 using namespace platform;
 using window_test::WindowFixture;
+using Paint = platform::sdl::Painter::Paint;
+using window_test::windowPixels;
 
+// Painting only what changed needs a GL window on a display: these tests run
+// again in a child process under Xvfb, with a real X11 window.
 namespace {
-// Exactly equal pictures: the kept picture, patched where things changed,
-// against the whole picture drawn afresh.
-int differingPixels(SDL_Surface* a, SDL_Surface* b) {
-  if (!a || !b || a->w != b->w || a->h != b->h) return -1;
+constexpr const char* kInner = "VORLA_TEST_UNDER_XVFB";
+bool inner() { return std::getenv(kInner) != nullptr; }
+
+using Pixels = std::vector<uint32_t>;
+
+Pixels pixelsOf(SDL_Surface* s) {
+  Pixels out;
+  if (!s) return out;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) out.push_back(static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF);
+  return out;
+}
+
+int differing(const Pixels& a, const Pixels& b) {
+  if (a.empty() || a.size() != b.size()) return -1;
   int n = 0;
-  for (int y = 0; y < a->h; ++y)
-    for (int x = 0; x < a->w; ++x) {
-      uint32_t pa = static_cast<const uint32_t*>(a->pixels)[y * (a->pitch / 4) + x] & 0xFFFFFF;
-      uint32_t pb = static_cast<const uint32_t*>(b->pixels)[y * (b->pitch / 4) + x] & 0xFFFFFF;
-      n += pa != pb;
-    }
+  for (size_t k = 0; k < a.size(); ++k) n += a[k] != b[k];
   return n;
 }
 
@@ -50,52 +62,116 @@ struct Scene {
     bar->cornerRadius = 20;  // a partly filled rounded bar is cut by a clip
     bar->type = Image::Type::Filled;
     bar->fillMethod = Image::FillMethod::Horizontal;
+    // A large panel drawn between the card and the coin.
+    c->addChild("Panel")->place(0, 750, 1000, 500)->addComponent<Image>(Color::rgba(90, 60, 160, 220))->cornerRadius = 24;
     coin = c->addChild("Coin");
     coin->place(-300, 600, 120, 120);
     coin->addComponent<Image>(Color::rgba(255, 255, 255), "coin.svg");
   }
 };
-}  // namespace
 
-TEST(IncrementalPaint, PatchedPicturesEqualWholeOnes) {
-  using Change = std::function<void(Scene&)>;
-  const std::vector<std::pair<const char*, Change>> steps = {
-      {"nothing", [](Scene&) {}},
-      {"coin moves over the card", [](Scene& s) { s.coin->anchoredPosition = {50, -250}; }},
-      {"coin moves on", [](Scene& s) { s.coin->anchoredPosition = {200, -100}; }},
-      {"bar shrinks", [](Scene& s) { s.bar->fillAmount = 0.4f; }},
-      {"bar shrinks more", [](Scene& s) { s.bar->fillAmount = 0.37f; }},
-      {"text changes", [](Scene& s) { s.label->setText("Question two, longer"); }},
+using Change = std::function<void(Scene&)>;
+struct Step {
+  const char* name;
+  Change change;
+  double mostRedrawn;  // the share of the window drawn again, at most
+};
+const std::vector<Step>& steps() {
+  static const std::vector<Step> list = {
+      {"nothing", [](Scene&) {}, 0},
+      {"coin moves over the card", [](Scene& s) { s.coin->anchoredPosition = {50, -250}; }, 0.1},
+      {"coin moves on", [](Scene& s) { s.coin->anchoredPosition = {200, -100}; }, 0.1},
+      {"bar shrinks", [](Scene& s) { s.bar->fillAmount = 0.4f; }, 0.1},
+      {"bar shrinks more", [](Scene& s) { s.bar->fillAmount = 0.37f; }, 0.1},
+      {"text changes", [](Scene& s) { s.label->setText("Question two, longer"); }, 0.1},
+      // A draw more or less leaves the draws around it alone.
       {"element appears", [](Scene& s) {
          s.extra = s.card->addChild("Extra");
          s.extra->place(100, 100, 200, 100);
          s.extra->addComponent<Image>(Color::rgba(200, 40, 40, 128));
-       }},
-      {"element goes", [](Scene& s) { s.extra->setActive(false); }},
-      {"backdrop colour", [](Scene& s) { s.backdrop->getComponent<Image>()->color = Color::rgba(60, 20, 20); }},
-      {"coin leaves", [](Scene& s) { s.coin->setActive(false); }},
+       }, 0.05},
+      {"element goes", [](Scene& s) { s.extra->setActive(false); }, 0.05},
+      // Draws change before and after the panel: the panel stays as it was.
+      {"element back as the coin moves", [](Scene& s) {
+         s.extra->setActive(true);
+         s.coin->anchoredPosition = {150, -150};
+       }, 0.1},
+      {"backdrop colour", [](Scene& s) { s.backdrop->getComponent<Image>()->color = Color::rgba(60, 20, 20); }, 1},
+      {"coin leaves", [](Scene& s) { s.coin->setActive(false); }, 0.1},
   };
-  WindowFixture f;
+  return list;
+}
+
+struct ShownScene {
+  WindowFixture f{false, true};
   Scene s;
-  f.engine->registerScreen("S", [&s](Element& root) { s.build(root); });
-  f.driver->open("S");
-  // The first picture goes straight to the output, the second makes the kept one.
-  for (int k = 0; k < 2; ++k) SDL_FreeSurface(f.sdl->capture(*f.engine, true));
-  for (auto& [name, change] : steps) {
-    change(s);
-    SDL_Surface* patched = f.sdl->capture(*f.engine, true);
-    long long redrawn = f.sdl->painter()->pixelsRedrawn();
-    SDL_Surface* whole = f.sdl->capture(*f.engine, false);
-    EXPECT_EQ(differingPixels(patched, whole), 0) << name;
-    if (std::string(name) == "nothing") {
-      EXPECT_EQ(redrawn, 0);
-    }
-    if (std::string(name).starts_with("bar shrinks")) {
-      EXPECT_LT(redrawn, whole->w * whole->h / 10) << "only the bar";
-    }
-    SDL_FreeSurface(patched);
-    SDL_FreeSurface(whole);
-    // A whole picture leaves the kept one behind: it is made afresh.
-    SDL_FreeSurface(f.sdl->capture(*f.engine, true));
+  ShownScene() {
+    f.engine->registerScreen("S", [this](Element& root) { s.build(root); });
+    f.driver->open("S");
   }
+  Pixels whole() {
+    SDL_Surface* w = f.sdl->capture(*f.engine, Paint::Whole);
+    Pixels p = pixelsOf(w);
+    SDL_FreeSurface(w);
+    return p;
+  }
+};
+
+void patchedPicturesEqualWholeOnes() {
+  ShownScene t;
+  ASSERT_TRUE(t.f.sdl->presentsParts()) << "a software GL window on X11 presents only what changed";
+  SDL_FreeSurface(t.f.sdl->capture(*t.f.engine, Paint::Changes));
+  for (const Step& step : steps()) {
+    step.change(t.s);
+    SDL_Surface* patched = t.f.sdl->capture(*t.f.engine, Paint::Changes);
+    long long redrawn = t.f.sdl->painter()->pixelsRedrawn();
+    Pixels part = pixelsOf(patched);
+    double window = static_cast<double>(patched->w) * patched->h;
+    SDL_FreeSurface(patched);
+    EXPECT_EQ(differing(part, t.whole()), 0) << step.name;
+    EXPECT_LE(redrawn, step.mostRedrawn * window) << step.name;
+  }
+}
+
+void theWindowShowsEveryChange() {
+  ShownScene t;
+  ASSERT_TRUE(t.f.sdl->presentsParts());
+  t.f.driver->frames(2);
+  for (const Step& step : steps()) {
+    step.change(t.s);
+    t.f.driver->frames(1);  // the window's own frame: drawn and shown in parts
+    Pixels seen = windowPixels(t.f.sdl->window());
+    EXPECT_EQ(differing(seen, t.whole()), 0) << step.name;
+  }
+  // The window lost its picture (exposed): the next frame draws it whole.
+  SDL_Event ev{};
+  ev.type = SDL_WINDOWEVENT;
+  ev.window.event = SDL_WINDOWEVENT_EXPOSED;
+  ev.window.windowID = SDL_GetWindowID(t.f.sdl->window());
+  SDL_PushEvent(&ev);
+  t.f.driver->frames(1);
+  EXPECT_GE(t.f.sdl->painter()->pixelsRedrawn(), 540LL * 960);
+}
+}  // namespace
+
+TEST(IncrementalPaint, OnlyTheChangesAreDrawnAndShown) {
+  if (inner()) {
+    patchedPicturesEqualWholeOnes();
+    theWindowShowsEveryChange();
+    return;
+  }
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    FAIL() << "xvfb-run is missing: scripts/setup.sh installs it (packages xvfb, xauth)";
+  // Mesa keeps allocations until exit that the leak check would report as ours.
+  std::string cmd = std::string("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ") + kInner +
+                    "=1 xvfb-run -a -s '-screen 0 1280x1024x24' /proc/" + std::to_string(getpid()) +
+                    "/exe --gtest_filter=IncrementalPaint.OnlyTheChangesAreDrawnAndShown 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  int status = pclose(p);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }

@@ -61,12 +61,12 @@ int DiskAudio::peak() const {
   return best;
 }
 
-WindowFixture::WindowFixture(bool sound) {
+WindowFixture::WindowFixture(bool sound, bool shown) {
   // The dummy driver draws with SDL's software renderer: one renderer for
   // every machine, and none of the GL driver's allocations that stay until exit.
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_VIDEODRIVER", shown ? "x11" : "dummy", 1);
   sdl::SdlBackend::Options o;
-  o.hidden = true;
+  o.hidden = !shown;
   o.sound = sound;
   o.openUrls = false;
   o.assetsDir = testing_support::assetsDir();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Types.h"
 #include "platform/sdl/SdlBackend.h"
@@ -55,8 +56,9 @@ struct DiskAudio {
 };
 
 // An engine with the SDL backend on a hidden window: a real renderer, no display.
+// Shown: a real window on the X display (GL), as the player gets it.
 struct WindowFixture : testing_support::EngineFixture {
-  explicit WindowFixture(bool sound = false);
+  explicit WindowFixture(bool sound = false, bool shown = false);
   ~WindowFixture();
   std::unique_ptr<Picture> capture();
   // Mouse input as the window would deliver it, at reference coordinates.
@@ -66,5 +68,9 @@ struct WindowFixture : testing_support::EngineFixture {
   void text(const std::string& utf8);
   std::unique_ptr<platform::sdl::SdlBackend> sdl;
 };
+
+// What the X server shows in an X11 window (what the player sees), as
+// 0xRRGGBB per pixel, rows from the top; empty when it is not an X11 window.
+std::vector<uint32_t> windowPixels(SDL_Window* window);
 
 }  // namespace window_test

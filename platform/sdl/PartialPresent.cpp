@@ -1,0 +1,73 @@
+#include "platform/sdl/PartialPresent.h"
+
+#include <SDL_syswm.h>
+
+#include <cstring>
+
+namespace platform::sdl {
+
+namespace {
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+
+bool softwareRasteriser(const std::string& name) {
+  for (const char* s : {"llvmpipe", "softpipe", "swrast"})
+    if (name.find(s) != std::string::npos) return true;
+  return false;
+}
+
+bool hasWord(const char* list, const char* word) {
+  size_t n = std::strlen(word);
+  for (const char* p = list; p && (p = std::strstr(p, word)); p += n)
+    if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+  return false;
+}
+}  // namespace
+
+std::unique_ptr<PartialPresent> PartialPresent::open(SDL_Window* window, SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (!window || !renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0)
+    return nullptr;
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return nullptr;
+
+  // SDL's GL calls leave the renderer's context current on the window.
+  SDL_RenderFlush(renderer);
+  using GetString = const unsigned char* (*)(unsigned);
+  using QueryExtensions = const char* (*)(void*, int);
+  using CurrentDisplay = void* (*)();
+  using CurrentDrawable = unsigned long (*)();
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  auto extensions = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+  auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+  auto drawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+  auto copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+  if (!getString || !extensions || !display || !drawable || !copy) return nullptr;
+  const unsigned char* name = getString(kGlRenderer);
+  if (!name || !softwareRasteriser(reinterpret_cast<const char*>(name))) return nullptr;
+  void* dpy = display();
+  if (!dpy || dpy != static_cast<void*>(wm.info.x11.display) || drawable() != wm.info.x11.window) return nullptr;
+  if (!hasWord(extensions(dpy, DefaultScreen(wm.info.x11.display)), "GLX_MESA_copy_sub_buffer")) return nullptr;
+
+  auto p = std::unique_ptr<PartialPresent>(new PartialPresent);
+  p->renderer_ = renderer;
+  p->display_ = dpy;
+  p->drawable_ = wm.info.x11.window;
+  p->copy_ = copy;
+  p->rendererName_ = reinterpret_cast<const char*>(name);
+  return p;
+}
+
+void PartialPresent::present(const std::vector<SDL_Rect>& rects) {
+  SDL_RenderFlush(renderer_);  // SDL's queued draws reach the back buffer first
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const SDL_Rect whole{0, 0, w, h};
+  for (const SDL_Rect& r : rects) {
+    SDL_Rect c;
+    if (!SDL_IntersectRect(&r, &whole, &c)) continue;
+    copy_(display_, drawable_, c.x, h - c.y - c.h, c.w, c.h);  // GL counts rows from the bottom
+  }
+}
+
+}  // namespace platform::sdl
