@@ -11,6 +11,7 @@
 #include <limits>
 #include <thread>
 
+#include "app/FramePacer.h"
 #include "platform/sdl/SdlBackend.h"
 
 using platform::sdl::SdlBackend;
@@ -55,6 +56,13 @@ void Runner::runRealTime(std::optional<double> seconds) {
   // Frames start on a fixed beat, so a frame that takes longer than the
   // last does not push every later one back.
   double beat = SdlBackend::seconds();
+  auto sleepUntil = [](double t) {
+    // Whole milliseconds (SDL_Delay) would wake up to one early.
+    double rest = t - SdlBackend::seconds();
+    if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+  };
+  FramePacer pacer(frameTime);
+  sdl_->deferPresents(true);
   while (!engine_.quitRequested()) {
     // Opening the first screen may already have drawn the frames asked for.
     if (quitAfterFrames_ > 0 && sdl_->framesDrawn() >= quitAfterFrames_) break;
@@ -64,6 +72,11 @@ void Runner::runRealTime(std::optional<double> seconds) {
     last_ = now;
     double cpuBefore = measuring_ ? cpuSeconds() : 0;
     engine_.frame(dt);
+    if (sdl_->presentPending()) {
+      pacer.ready(SdlBackend::seconds() - beat);
+      sleepUntil(std::min(beat + pacer.delay(), end));
+      sdl_->presentNow();
+    }
     double after = SdlBackend::seconds();
     if (sdl_->framesDrawn() != framesSeen_) {
       framesSeen_ = sdl_->framesDrawn();
@@ -84,11 +97,10 @@ void Runner::runRealTime(std::optional<double> seconds) {
     } else {
       beat += frameTime;
       if (beat < after) beat = after;  // behind: the beat starts again from here
-      // Whole milliseconds (SDL_Delay) would start frames up to one early.
-      double rest = std::min(beat, end) - SdlBackend::seconds();
-      if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+      sleepUntil(std::min(beat, end));
     }
   }
+  sdl_->deferPresents(false);
 }
 
 void Runner::measureFrames(double skip) {

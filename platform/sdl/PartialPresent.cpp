@@ -42,7 +42,8 @@ std::unique_ptr<PartialPresent> PartialPresent::open(SDL_Window* window, SDL_Ren
   auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
   auto drawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
   auto copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
-  if (!getString || !extensions || !display || !drawable || !copy) return nullptr;
+  auto flush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+  if (!getString || !extensions || !display || !drawable || !copy || !flush) return nullptr;
   const unsigned char* name = getString(kGlRenderer);
   if (!name || !softwareRasteriser(reinterpret_cast<const char*>(name))) return nullptr;
   void* dpy = display();
@@ -54,8 +55,14 @@ std::unique_ptr<PartialPresent> PartialPresent::open(SDL_Window* window, SDL_Ren
   p->display_ = dpy;
   p->drawable_ = wm.info.x11.window;
   p->copy_ = copy;
+  p->glFlush_ = flush;
   p->rendererName_ = reinterpret_cast<const char*>(name);
   return p;
+}
+
+void PartialPresent::flush() {
+  SDL_RenderFlush(renderer_);
+  glFlush_();
 }
 
 void PartialPresent::present(const std::vector<SDL_Rect>& rects) {

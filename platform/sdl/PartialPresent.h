@@ -21,6 +21,8 @@ class PartialPresent {
 
   // Copies the rectangles (output pixels, y down) of the back buffer to the window.
   void present(const std::vector<SDL_Rect>& rects);
+  // Sends what was drawn to the rasteriser, which works on it meanwhile.
+  void flush();
   const std::string& rendererName() const { return rendererName_; }
 
  private:
@@ -29,6 +31,7 @@ class PartialPresent {
   void* display_ = nullptr;
   unsigned long drawable_ = 0;
   CopySubBuffer copy_ = nullptr;
+  void (*glFlush_)() = nullptr;
   std::string rendererName_;
 };
 

@@ -250,8 +250,24 @@ uint64_t SdlBackend::signature(Engine& engine) const {
 }
 
 void SdlBackend::present() {
-  if (partial_) partial_->present(painter_->changed());
-  else SDL_RenderPresent(renderer_);
+  if (!partial_) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  const auto& parts = painter_->changed();
+  pending_.insert(pending_.end(), parts.begin(), parts.end());
+  presentNow();
+}
+
+void SdlBackend::deferPresents(bool on) {
+  defer_ = on && partial_;
+  if (!defer_) presentNow();
+}
+
+void SdlBackend::presentNow() {
+  if (pending_.empty() || !partial_) return;
+  partial_->present(pending_);
+  pending_.clear();
 }
 
 void SdlBackend::draw(Engine& engine) {
@@ -264,7 +280,19 @@ void SdlBackend::draw(Engine& engine) {
   // Only a back buffer that is never swapped still holds the last picture.
   painter_->paint(engine, view_, partial_ && !dirty_ ? Painter::Paint::Changes : Painter::Paint::Whole, !dirty_);
   if (!painter_->changed().empty()) {
-    present();
+    if (defer_) {
+      // Frames drawn before the last was shown add their parts.
+      const auto& parts = painter_->changed();
+      pending_.insert(pending_.end(), parts.begin(), parts.end());
+      if (pending_.size() > 16) {
+        SDL_Rect all = pending_[0];
+        for (const SDL_Rect& r : pending_) SDL_UnionRect(&all, &r, &all);
+        pending_ = {all};
+      }
+      partial_->flush();
+    } else {
+      present();
+    }
     ++framesDrawn_;
   }
   // The textures this picture loaded are part of it; a load from anywhere

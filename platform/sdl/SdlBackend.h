@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Types.h"
@@ -67,6 +68,13 @@ class SdlBackend : public Backend {
   SDL_Surface* capture(Engine& engine, Painter::Paint how = Painter::Paint::Whole);
   // Presents only the parts that change (a software GL rasteriser on X11).
   bool presentsParts() const { return partial_ != nullptr; }
+  // While deferred, a frame that drew parts waits for presentNow() to show
+  // them (the real-time loop shows frames at a steady time after each
+  // starts); the rasteriser works on them meanwhile. Turning it off shows
+  // what waits.
+  void deferPresents(bool on);
+  bool presentPending() const { return !pending_.empty(); }
+  void presentNow();
 
   // True while the picture has not changed for a while and no input came:
   // the main loop may then sleep until an event or a short timeout.
@@ -103,6 +111,8 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<PartialPresent> partial_;
+  bool defer_ = false;
+  std::vector<SDL_Rect> pending_;  // drawn, not yet shown
   std::unique_ptr<Audio> audio_;
   View view_;
   bool videoInit_ = false;

@@ -143,6 +143,20 @@ void theWindowShowsEveryChange() {
     Pixels seen = windowPixels(t.f.sdl->window());
     EXPECT_EQ(differing(seen, t.whole()), 0) << step.name;
   }
+  // Deferred: two frames drawn before one present show both frames' parts.
+  t.f.sdl->deferPresents(true);
+  t.s.coin->anchoredPosition = {-300, 600};  // away from the label
+  t.s.coin->setActive(true);
+  t.f.driver->frames(1);
+  EXPECT_TRUE(t.f.sdl->presentPending());
+  t.s.label->setText("Question three");
+  t.f.driver->frames(1);
+  t.f.sdl->presentNow();
+  EXPECT_FALSE(t.f.sdl->presentPending());
+  Pixels seen = windowPixels(t.f.sdl->window());
+  EXPECT_EQ(differing(seen, t.whole()), 0) << "deferred";
+  t.f.sdl->deferPresents(false);
+
   // The window lost its picture (exposed): the next frame draws it whole.
   SDL_Event ev{};
   ev.type = SDL_WINDOWEVENT;
