@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/SharedLibrary.h"
 #include "platform/Text.h"
 
 namespace fs = std::filesystem;
@@ -15,25 +16,82 @@ namespace platform::zip {
 
 namespace {
 
+// libzip, opened when an archive is first read or written: a start opens
+// none, and the library with its compression and crypto libraries stays out
+// of it.
+struct Api {
+  decltype(&::zip_close) close = nullptr;
+  decltype(&::zip_discard) discard = nullptr;
+  decltype(&::zip_error_fini) error_fini = nullptr;
+  decltype(&::zip_error_init_with_code) error_init_with_code = nullptr;
+  decltype(&::zip_error_strerror) error_strerror = nullptr;
+  decltype(&::zip_fclose) fclose = nullptr;
+  decltype(&::zip_file_add) file_add = nullptr;
+  decltype(&::zip_file_get_external_attributes) file_get_external_attributes = nullptr;
+  decltype(&::zip_file_set_external_attributes) file_set_external_attributes = nullptr;
+  decltype(&::zip_file_set_mtime) file_set_mtime = nullptr;
+  decltype(&::zip_file_strerror) file_strerror = nullptr;
+  decltype(&::zip_fopen_index) fopen_index = nullptr;
+  decltype(&::zip_fread) fread = nullptr;
+  decltype(&::zip_get_num_entries) get_num_entries = nullptr;
+  decltype(&::zip_open) open = nullptr;
+  decltype(&::zip_source_buffer) source_buffer = nullptr;
+  decltype(&::zip_source_free) source_free = nullptr;
+  decltype(&::zip_stat_index) stat_index = nullptr;
+  decltype(&::zip_strerror) strerror = nullptr;
+  bool ok = false;
+  std::string error;
+};
+
+const Api& api() {
+  static const Api loaded = [] {
+    static SharedLibrary lib("libzip.so.4");
+    Api a;
+    a.ok = lib.bind(a.close, "zip_close") &&
+           lib.bind(a.discard, "zip_discard") &&
+           lib.bind(a.error_fini, "zip_error_fini") &&
+           lib.bind(a.error_init_with_code, "zip_error_init_with_code") &&
+           lib.bind(a.error_strerror, "zip_error_strerror") &&
+           lib.bind(a.fclose, "zip_fclose") &&
+           lib.bind(a.file_add, "zip_file_add") &&
+           lib.bind(a.file_get_external_attributes, "zip_file_get_external_attributes") &&
+           lib.bind(a.file_set_external_attributes, "zip_file_set_external_attributes") &&
+           lib.bind(a.file_set_mtime, "zip_file_set_mtime") &&
+           lib.bind(a.file_strerror, "zip_file_strerror") &&
+           lib.bind(a.fopen_index, "zip_fopen_index") &&
+           lib.bind(a.fread, "zip_fread") &&
+           lib.bind(a.get_num_entries, "zip_get_num_entries") &&
+           lib.bind(a.open, "zip_open") &&
+           lib.bind(a.source_buffer, "zip_source_buffer") &&
+           lib.bind(a.source_free, "zip_source_free") &&
+           lib.bind(a.stat_index, "zip_stat_index") &&
+           lib.bind(a.strerror, "zip_strerror");
+    if (!a.ok) a.error = lib.error();
+    return a;
+  }();
+  if (!loaded.ok) throw ZipError("No archives: " + loaded.error);
+  return loaded;
+}
+
 struct ArchiveCloser {
-  void operator()(zip_t* z) const { zip_discard(z); }
+  void operator()(zip_t* z) const { api().discard(z); }
 };
 struct FileCloser {
-  void operator()(zip_file_t* f) const { zip_fclose(f); }
+  void operator()(zip_file_t* f) const { api().fclose(f); }
 };
 
 std::string openError(int code) {
   zip_error_t e;
-  zip_error_init_with_code(&e, code);
-  std::string s = zip_error_strerror(&e);
-  zip_error_fini(&e);
+  api().error_init_with_code(&e, code);
+  std::string s = api().error_strerror(&e);
+  api().error_fini(&e);
   return s;
 }
 
 bool isLink(zip_t* z, zip_uint64_t i) {
   zip_uint8_t opsys = 0;
   zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(z, i, 0, &opsys, &attributes) != 0) return false;
+  if (api().file_get_external_attributes(z, i, 0, &opsys, &attributes) != 0) return false;
   return opsys == ZIP_OPSYS_UNIX && S_ISLNK((attributes >> 16) & 0xFFFF);
 }
 
@@ -53,14 +111,14 @@ bool isSafeEntryName(const std::string& name) {
 
 ExtractResult unzip(const fs::path& archive, const fs::path& folder, const std::vector<std::string>& only) {
   int code = 0;
-  std::unique_ptr<zip_t, ArchiveCloser> z(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+  std::unique_ptr<zip_t, ArchiveCloser> z(api().open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
   if (!z) throw ZipError("Cannot open archive " + archive.string() + ": " + openError(code));
 
   ExtractResult result;
-  zip_int64_t count = zip_get_num_entries(z.get(), 0);
+  zip_int64_t count = api().get_num_entries(z.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
-    if (zip_stat_index(z.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+    if (api().stat_index(z.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
       throw ZipError("Cannot read entry " + std::to_string(i) + " of " + archive.string());
     std::string name = st.name;
     if (!isSafeEntryName(name) || isLink(z.get(), i)) {
@@ -80,8 +138,8 @@ ExtractResult unzip(const fs::path& archive, const fs::path& folder, const std::
     }
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
 
-    std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(z.get(), i, 0));
-    if (!in) throw ZipError("Cannot read " + name + " in " + archive.string() + ": " + zip_strerror(z.get()));
+    std::unique_ptr<zip_file_t, FileCloser> in(api().fopen_index(z.get(), i, 0));
+    if (!in) throw ZipError("Cannot read " + name + " in " + archive.string() + ": " + api().strerror(z.get()));
     fs::path part = target;
     part += kPartSuffix;
     {
@@ -90,11 +148,11 @@ ExtractResult unzip(const fs::path& archive, const fs::path& folder, const std::
       char buffer[64 * 1024];
       zip_uint64_t total = 0;
       for (;;) {
-        zip_int64_t n = zip_fread(in.get(), buffer, sizeof buffer);
+        zip_int64_t n = api().fread(in.get(), buffer, sizeof buffer);
         if (n < 0) {
           out.close();
           fs::remove(part, ec);
-          throw ZipError("Cannot read " + name + " in " + archive.string() + ": " + zip_file_strerror(in.get()));
+          throw ZipError("Cannot read " + name + " in " + archive.string() + ": " + api().file_strerror(in.get()));
         }
         if (n == 0) break;
         out.write(buffer, n);
@@ -119,22 +177,22 @@ ExtractResult unzip(const fs::path& archive, const fs::path& folder, const std::
 
 void write(const fs::path& archive, const std::vector<Entry>& entries) {
   int code = 0;
-  std::unique_ptr<zip_t, ArchiveCloser> z(zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+  std::unique_ptr<zip_t, ArchiveCloser> z(api().open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
   if (!z) throw ZipError("Cannot create archive " + archive.string() + ": " + openError(code));
   for (const auto& e : entries) {
-    zip_source_t* src = zip_source_buffer(z.get(), e.data.data(), e.data.size(), 0);
-    if (!src) throw ZipError("Cannot add " + e.name + ": " + zip_strerror(z.get()));
-    zip_int64_t index = zip_file_add(z.get(), e.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    zip_source_t* src = api().source_buffer(z.get(), e.data.data(), e.data.size(), 0);
+    if (!src) throw ZipError("Cannot add " + e.name + ": " + api().strerror(z.get()));
+    zip_int64_t index = api().file_add(z.get(), e.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
-      zip_source_free(src);
-      throw ZipError("Cannot add " + e.name + ": " + zip_strerror(z.get()));
+      api().source_free(src);
+      throw ZipError("Cannot add " + e.name + ": " + api().strerror(z.get()));
     }
-    zip_file_set_mtime(z.get(), index, kFixedTime, 0);
+    api().file_set_mtime(z.get(), index, kFixedTime, 0);
     if (e.unixMode != 0)
-      zip_file_set_external_attributes(z.get(), index, 0, ZIP_OPSYS_UNIX, e.unixMode << 16);
+      api().file_set_external_attributes(z.get(), index, 0, ZIP_OPSYS_UNIX, e.unixMode << 16);
   }
   // zip_close frees the archive on success only; on failure the closer discards it.
-  if (zip_close(z.get()) != 0) throw ZipError("Cannot write archive " + archive.string() + ": " + zip_strerror(z.get()));
+  if (api().close(z.get()) != 0) throw ZipError("Cannot write archive " + archive.string() + ": " + api().strerror(z.get()));
   z.release();
 }
 
