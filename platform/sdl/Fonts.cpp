@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Label.h"
@@ -212,6 +214,7 @@ int widthOf(TTF_Font* font, const std::string& s) {
 
 struct Layout {
   std::vector<std::string> lines;
+  std::vector<int> widths;  // of each line
   bool brokeWord = false;
   int widest = 0;
 };
@@ -220,6 +223,14 @@ struct Layout {
 // between letters so nothing spills out of the rect.
 Layout breakLines(TTF_Font* font, const std::string& text, bool wrap, int maxWidth) {
   Layout out;
+  // Shaping is the cost here; a line is measured once as a candidate and
+  // again as a finished line.
+  std::unordered_map<std::string, int> measured;
+  auto width = [&](const std::string& s) {
+    auto [it, fresh] = measured.try_emplace(s, 0);
+    if (fresh) it->second = widthOf(font, s);
+    return it->second;
+  };
   for (const std::string& para : text::split(text, '\n')) {
     std::string p = text::replaceAll(para, "\r", "");
     if (!wrap || maxWidth <= 0) {
@@ -229,19 +240,19 @@ Layout breakLines(TTF_Font* font, const std::string& text, bool wrap, int maxWid
     std::string line;
     for (const std::string& word : text::split(p, ' ')) {
       std::string candidate = line.empty() ? word : line + " " + word;
-      if (widthOf(font, candidate) <= maxWidth) {
+      if (width(candidate) <= maxWidth) {
         line = candidate;
         continue;
       }
       if (!line.empty()) out.lines.push_back(line);
       line = word;
-      if (widthOf(font, line) > maxWidth) {
+      if (width(line) > maxWidth) {
         out.brokeWord = true;
         std::u32string cps = text::decode(line);
         std::u32string cur;
         for (char32_t c : cps) {
           std::u32string next = cur + c;
-          if (!cur.empty() && widthOf(font, text::encode(next)) > maxWidth) {
+          if (!cur.empty() && width(text::encode(next)) > maxWidth) {
             out.lines.push_back(text::encode(cur));
             cur = std::u32string(1, c);
           } else {
@@ -253,7 +264,10 @@ Layout breakLines(TTF_Font* font, const std::string& text, bool wrap, int maxWid
     }
     out.lines.push_back(line);
   }
-  for (auto& l : out.lines) out.widest = std::max(out.widest, widthOf(font, l));
+  for (auto& l : out.lines) {
+    out.widths.push_back(width(l));
+    out.widest = std::max(out.widest, out.widths.back());
+  }
   return out;
 }
 }  // namespace
@@ -286,25 +300,34 @@ void TextCache::trim(uint64_t frame) {
 }
 
 namespace {
-// The size a request is drawn at: its own, or the largest that fits when it may shrink.
-int fittedSize(Fonts& fonts, const TextRequest& r) {
+// The size a request is drawn at: its own, or the largest that fits when it
+// may shrink; with the lines at that size when the search laid them out.
+struct Fitted {
+  int size = 0;
+  std::optional<Layout> layout;
+};
+
+Fitted fittedSize(Fonts& fonts, const TextRequest& r) {
   int size = std::max(r.pixelSize, 4);
   TTF_Font* font = fonts.get(size, r.bold);
-  if (!font) return 0;
+  if (!font) return {};
   auto fits = [&](TTF_Font* f, const Layout& l) {
     bool h = r.maxHeight <= 0 || static_cast<int>(l.lines.size()) * TTF_FontLineSkip(f) <= r.maxHeight;
     bool w = r.maxWidth <= 0 || (l.widest <= r.maxWidth && !l.brokeWord);
     return h && w;
   };
-  if (r.minPixelSize >= size || fits(font, breakLines(font, r.text, r.wrap, r.maxWidth))) return size;
+  if (r.minPixelSize >= size) return {size, std::nullopt};
+  Layout full = breakLines(font, r.text, r.wrap, r.maxWidth);
+  if (fits(font, full)) return {size, std::move(full)};
   // The largest size that fits, by bisection.
   int lo = std::max(r.minPixelSize, 4), hi = size - 1;
-  int best = lo;
+  Fitted best{lo, std::nullopt};
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
     TTF_Font* f = fonts.get(mid, r.bold);
-    if (f && fits(f, breakLines(f, r.text, r.wrap, r.maxWidth))) {
-      best = mid;
+    Layout l;
+    if (f && fits(f, l = breakLines(f, r.text, r.wrap, r.maxWidth))) {
+      best = {mid, std::move(l)};
       lo = mid + 1;
     } else {
       hi = mid - 1;
@@ -333,10 +356,11 @@ TextRequest labelRequest(const Label& l, float w, float h, float viewScale) {
 TextFit TextCache::measure(Fonts& fonts, const TextRequest& r) {
   TextFit out;
   if (r.text.empty()) return out;
-  out.pixelSize = fittedSize(fonts, r);
+  Fitted fit = fittedSize(fonts, r);
+  out.pixelSize = fit.size;
   TTF_Font* font = out.pixelSize ? fonts.get(out.pixelSize, r.bold) : nullptr;
   if (!font) return out;
-  Layout lay = breakLines(font, r.text, r.wrap, r.maxWidth);
+  Layout lay = fit.layout ? std::move(*fit.layout) : breakLines(font, r.text, r.wrap, r.maxWidth);
   out.lines = static_cast<int>(lay.lines.size());
   out.width = lay.widest;
   out.height = std::max(1, (out.lines - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font));
@@ -345,10 +369,11 @@ TextFit TextCache::measure(Fonts& fonts, const TextRequest& r) {
 }
 
 std::unique_ptr<TextBlock> TextCache::render(const TextRequest& r) {
-  int size = fittedSize(fonts_, r);
+  Fitted fit = fittedSize(fonts_, r);
+  int size = fit.size;
   TTF_Font* font = size ? fonts_.get(size, r.bold) : nullptr;
   if (!font) return nullptr;
-  Layout lay = breakLines(font, r.text, r.wrap, r.maxWidth);
+  Layout lay = fit.layout ? std::move(*fit.layout) : breakLines(font, r.text, r.wrap, r.maxWidth);
 
   int skip = TTF_FontLineSkip(font);
   int lineH = TTF_FontHeight(font);
@@ -362,8 +387,9 @@ std::unique_ptr<TextBlock> TextCache::render(const TextRequest& r) {
   SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
   SDL_Color white{255, 255, 255, 255};
   int y = 0;
-  for (const std::string& line : lay.lines) {
-    int w = widthOf(font, line);
+  for (size_t i = 0; i < lay.lines.size(); ++i) {
+    const std::string& line = lay.lines[i];
+    int w = lay.widths[i];
     int x = r.hAlign < 0 ? 0 : r.hAlign > 0 ? block->width - w : (block->width - w) / 2;
     if (!line.empty()) {
       if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), white)) {
