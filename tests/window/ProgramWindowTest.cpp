@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/PreferenceStore.h"
 #include "platform/Text.h"
 #include "screens/Screens.h"
 #include "tests/window/WindowEnv.h"
@@ -123,6 +124,19 @@ TEST(ProgramWindow, UnderXvfbTheMainScreenIsDrawnAndScriptsRunAsHeadless) {
       EXPECT_GT(white + gold, 40) << path << " in " << d->path();
     }
   }
+}
+
+TEST(ProgramWindow, AWindowThatQuitsAtOnceKeepsWhatTheRunStoredAndPrinted) {
+  TempDir d;
+  for (int run_ = 0; run_ < 2; ++run_) {
+    Outcome o = run(d, kGl + " SDL_VIDEODRIVER=offscreen", "--frames 1 --frame-stats 0");
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.out.find("frame-stats: frames="), std::string::npos) << o.out;
+  }
+  PreferenceStore p;
+  p.open(d.path() / "data" / "preferences.sqlite");
+  EXPECT_EQ(p.getInt("game_coins"), 260);  // the first run's welcome coins and daily award
+  EXPECT_EQ(p.getInt("LaunchCount1"), 2);
 }
 
 TEST(ProgramWindow, HeadlessScreenshotsOfAnyScreen) {

@@ -155,3 +155,44 @@ TEST(Text, OnlyTheSizesUsedLatelyStayOpen) {
   ASSERT_NE(again, nullptr);
   EXPECT_GT(TTF_FontHeight(again), 0);
 }
+
+TEST(Text, TheFontLookupIsKeptUntilTheFontSetupChanges) {
+  testing_support::TempDir d;
+  const std::filesystem::path cache = d.path() / "cache" / "fonts.txt";
+  auto lines = [&] {
+    std::ifstream in(cache);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  };
+  auto keep = [&](const std::string& stamp, const std::string& regular) {
+    std::ofstream(cache, std::ios::trunc) << "fonts 1\n" << stamp << "\n" << regular << "\n\n";
+  };
+  auto lookUp = [&] {
+    sdl::Fonts fonts;
+    fonts.setLookupCache(cache);
+    return fonts.path(false);
+  };
+  const std::string regular = lookUp();
+  ASSERT_FALSE(regular.empty());
+  const std::vector<std::string> first = lines();
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_EQ(first[2], regular);
+  std::string other;
+  {
+    sdl::Fonts fonts;  // without a cache: fontconfig's answer
+    other = fonts.path(true);
+  }
+  ASSERT_NE(other, regular);
+
+  // A kept answer is taken as it is.
+  keep(first[1], other);
+  EXPECT_EQ(lookUp(), other);
+  // Fonts or their configuration changed, or the file is gone: asked again, and kept again.
+  for (const auto& [stamp, file] : std::vector<std::pair<std::string, std::string>>{
+           {"another setup", other}, {first[1], (d.path() / "gone.ttf").string()}}) {
+    keep(stamp, file);
+    EXPECT_EQ(lookUp(), regular) << stamp << " " << file;
+    EXPECT_EQ(lines(), first);
+  }
+}
