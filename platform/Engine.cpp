@@ -55,6 +55,7 @@ Engine::~Engine() {
   tearDown(persistentRoot_.get());
   screenRoot_.reset();
   persistentRoot_.reset();
+  runSavers();
   prefs_.close();
   g_current = nullptr;
 }
@@ -420,6 +421,23 @@ int Engine::addPoller(std::function<void()> poll) {
 
 void Engine::removePoller(int id) { pollers_.erase(id); }
 
+int Engine::addSaver(std::function<void()> save) {
+  static int ids = 0;
+  savers_[++ids] = std::move(save);
+  return ids;
+}
+
+void Engine::runSavers() {
+  auto savers = savers_;
+  for (auto& [id, save] : savers)
+    if (savers_.count(id) && save) guarded("saving", save);
+}
+
+void Engine::syncData() {
+  runSavers();
+  prefs_.sync();
+}
+
 void Engine::quit() { quitRequested_ = true; }
 
 void Engine::notifyQuit() {
@@ -427,7 +445,7 @@ void Engine::notifyQuit() {
     if (!c->enabledState_) continue;
     guarded(c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
   }
-  prefs_.sync();
+  syncData();
 }
 
 void Engine::setSleepTimeout(int seconds) {

@@ -112,6 +112,13 @@ class Engine {
   // Web completions and similar pollers run once a frame after routines.
   int addPoller(std::function<void()> poll);
   void removePoller(int id);
+  // Savers of other player files run where the preference store syncs in
+  // full: pause, quit and the end of the engine (ids are never reused).
+  int addSaver(std::function<void()> save);
+  void removeSaver(int id) { savers_.erase(id); }
+  bool hasSaver(int id) const { return savers_.count(id) > 0; }
+  // The player may not come back: everything saved goes to disk now.
+  void syncData();
 
   // One frame of the fixed order: input, start, fixed steps, update,
   // routines, web completions, pollers, deferred destroys, screen change, draw.
@@ -193,6 +200,7 @@ class Engine {
   void runFixed(double scaledDelta);
   void runUpdates();
   void runRoutines();
+  void runSavers();
 
   Options options_;
   Clock clock_;
@@ -218,6 +226,7 @@ class Engine {
   std::unique_ptr<WebClient> web_;
   std::map<int, std::function<void()>> pollers_;
   int pollerIds_ = 0;
+  std::map<int, std::function<void()>> savers_;
 
   double fixedAccumulator_ = 0;
   int walking_ = 0;

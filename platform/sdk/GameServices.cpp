@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/Button.h"
+#include "platform/DurableFile.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Json.h"
@@ -62,12 +62,32 @@ Courier* courier() {
 LocalGameServices& LocalGameServices::instance() {
   fs::path file = Engine::current().app().dataDir() / "game-services.json";
   if (!slot() || slot()->file_ != file) slot() = std::make_unique<LocalGameServices>(file);
+  slot()->attach();
   return *slot();
 }
 
 void LocalGameServices::resetInstance() { slot().reset(); }
 
 LocalGameServices::LocalGameServices(fs::path file) : file_(std::move(file)) { load(); }
+
+LocalGameServices::~LocalGameServices() {
+  flush();
+  if (Engine::exists()) Engine::current().removeSaver(saver_);
+}
+
+void LocalGameServices::attach() {
+  // Achievements come during a game; they reach the disk with the score at
+  // its end, or at pause or quit, not with a sync each.
+  Engine& engine = Engine::current();
+  if (!engine.hasSaver(saver_)) saver_ = engine.addSaver([this] { flush(); });
+}
+
+bool LocalGameServices::flush() {
+  if (!dirty_) return true;
+  if (!save()) return false;
+  dirty_ = false;
+  return true;
+}
 
 void LocalGameServices::activate(bool debugLog) {
   active_ = true;
@@ -100,9 +120,10 @@ void LocalGameServices::reportScore(int64_t score, const std::string& leaderboar
   auto& list = scores_[leaderboard];
   if (list.empty() || score > list.front().score) {
     list.assign(1, {score, today()});
-    save();
+    dirty_ = true;
   }
-  deliver(std::move(done), true);
+  // The end of a game: its score and achievements are written now.
+  deliver(std::move(done), flush());
 }
 
 void LocalGameServices::reportProgress(const std::string& achievement, double progress,
@@ -114,7 +135,7 @@ void LocalGameServices::reportProgress(const std::string& achievement, double pr
   }
   if (progress >= 100.0 && !unlocked_.count(achievement)) {
     unlocked_[achievement] = today();
-    save();
+    dirty_ = true;
   }
   deliver(std::move(done), true);
 }
@@ -127,9 +148,7 @@ std::vector<LocalGameServices::Score> LocalGameServices::scores(const std::strin
 void LocalGameServices::load() {
   // A save cut short by a kill leaves its temporary file; the real one is whole.
   std::error_code ignored;
-  fs::path tmp = file_;
-  tmp += ".tmp";
-  fs::remove(tmp, ignored);
+  fs::remove(durableTemporary(file_), ignored);
   std::error_code exists;
   if (!fs::exists(file_, exists)) return;
   try {
@@ -174,7 +193,7 @@ void LocalGameServices::load() {
   }
 }
 
-void LocalGameServices::save() const {
+bool LocalGameServices::save() const {
   nlohmann::json j;
   j["leaderboards"] = nlohmann::json::object();
   for (auto& [id, list] : scores_) {
@@ -182,20 +201,10 @@ void LocalGameServices::save() const {
     for (auto& s : list) arr.push_back({{"score", s.score}, {"date", s.date}});
   }
   j["achievements"] = unlocked_;
-  // Written beside and renamed over, so a crash never leaves half a file.
-  fs::path tmp = file_;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << j.dump(2);
-    if (!out) {
-      Log::error("Could not write " + tmp.string());
-      return;
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, file_, ec);
-  if (ec) Log::error("Could not replace " + file_.string() + ": " + ec.message());
+  std::string why;
+  if (replaceFileDurably(file_, j.dump(2), why)) return true;
+  Log::error("Game services records not saved (" + why + "); kept and saved later");
+  return false;
 }
 
 Element* LocalGameServices::overlay() const { return overlayRef().get(); }

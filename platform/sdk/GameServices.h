@@ -54,6 +54,9 @@ class LocalGameServices : public GameServicesClient {
   static void resetInstance();
 
   explicit LocalGameServices(std::filesystem::path file);
+  ~LocalGameServices() override;
+  LocalGameServices(const LocalGameServices&) = delete;
+  LocalGameServices& operator=(const LocalGameServices&) = delete;
 
   void activate(bool debugLog) override;
   void authenticate(std::function<void(bool)> done) override;
@@ -77,11 +80,16 @@ class LocalGameServices : public GameServicesClient {
   const std::vector<std::string>& reportLog() const { return log_; }
   // The overlay on screen, if any.
   Element* overlay() const;
+  // Writes what changed since the last save to disk (synced). False when
+  // it could not: the changes stay and are written at the next chance.
+  bool flush();
+  bool hasUnsaved() const { return dirty_; }
 
  private:
   void deliver(std::function<void(bool)> done, bool ok);
   void load();
-  void save() const;
+  bool save() const;
+  void attach();
   void showOverlay(const std::string& title, const std::vector<std::pair<std::string, std::string>>& rows);
 
   std::filesystem::path file_;
@@ -93,6 +101,8 @@ class LocalGameServices : public GameServicesClient {
   std::map<std::string, std::string> unlocked_;  // id -> date
   std::vector<std::string> log_;
   Catalogue catalogue_;
+  bool dirty_ = false;
+  int saver_ = 0;  // the engine's saver that flushes at pause and quit
 };
 
 }  // namespace platform::sdk

@@ -177,13 +177,13 @@ void SdlBackend::handle(Engine& engine, const SDL_Event& ev, double now) {
           break;
         // The player may not come back: what is saved goes to disk now.
         case SDL_WINDOWEVENT_MINIMIZED: case SDL_WINDOWEVENT_HIDDEN: case SDL_WINDOWEVENT_FOCUS_LOST:
-          engine.prefs().sync();
+          engine.syncData();
           break;
         default: break;
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      engine.prefs().sync();
+      engine.syncData();
       break;
     // Touch arrives as finger events; SDL's mouse copies of them are skipped.
     case SDL_MOUSEMOTION:

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <sstream>
 
 #include "platform/AppInfo.h"
+#include "platform/DurableFile.h"
 #include "platform/Json.h"
 #include "platform/sdk/GameServices.h"
 #include "tests/support/TestEnv.h"
@@ -16,6 +20,12 @@ namespace {
 void write(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
+}
+std::string read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 }  // namespace
@@ -80,6 +90,105 @@ TEST(GameServicesRecords, ASaveCutShortLeavesNothingBehind) {
   LocalGameServices client(file);
   EXPECT_EQ(client.scores("b").at(0).score, 12);
   EXPECT_FALSE(fs::exists(t.path() / "game-services.json.tmp"));
+}
+
+namespace {
+// Sees every durable sync: what was synced, and what the file held then.
+struct SyncSpy {
+  std::vector<std::pair<fs::path, std::string>> synced;
+  int failAt = 0;  // the sync (1 = first) that fails
+  explicit SyncSpy(const fs::path& watched) {
+    platform::setSyncFunctionForTests([this, watched](int fd) {
+      synced.push_back({fs::read_symlink("/proc/self/fd/" + std::to_string(fd)), read(watched)});
+      if (static_cast<int>(synced.size()) == failAt) {
+        errno = EIO;
+        return -1;
+      }
+      return ::fsync(fd);
+    });
+  }
+  ~SyncSpy() { platform::setSyncFunctionForTests(nullptr); }
+};
+}  // namespace
+
+TEST(DurableFile, TheNewFileIsSyncedBeforeItsRenameAndTheFolderAfter) {
+  TempDir t;
+  fs::path file = t.path() / "records.json";
+  write(file, "old");
+  SyncSpy spy(file);
+  std::string why;
+  ASSERT_TRUE(platform::replaceFileDurably(file, "new", why)) << why;
+  ASSERT_EQ(spy.synced.size(), 2u);
+  EXPECT_EQ(spy.synced[0].first, fs::canonical(t.path()) / "records.json.tmp");
+  EXPECT_EQ(spy.synced[0].second, "old");  // not renamed yet
+  EXPECT_EQ(spy.synced[1].first, fs::canonical(t.path()));
+  EXPECT_EQ(spy.synced[1].second, "new");
+  EXPECT_EQ(read(file), "new");
+  EXPECT_FALSE(fs::exists(platform::durableTemporary(file)));
+}
+
+TEST(DurableFile, AFailedStepIsReportedAndLeavesNoTemporary) {
+  struct Case {
+    const char* what;
+    int failAt;
+    bool readOnlyFolder;
+    const char* kept;
+  };
+  const std::vector<Case> cases = {
+      {"the file's sync", 1, false, "old"},
+      {"the folder's sync", 2, false, "new"},  // renamed, but maybe not on disk: a failure
+      {"a folder that cannot be written", 0, true, "old"},
+  };
+  for (const auto& c : cases) {
+    TempDir t;
+    fs::path file = t.path() / "records.json";
+    write(file, "old");
+    SyncSpy spy(file);
+    spy.failAt = c.failAt;
+    if (c.readOnlyFolder) fs::permissions(t.path(), fs::perms::owner_write, fs::perm_options::remove);
+    std::string why;
+    bool ok = platform::replaceFileDurably(file, "new", why);
+    fs::permissions(t.path(), fs::perms::owner_write, fs::perm_options::add);
+    if (c.readOnlyFolder && ::geteuid() == 0) continue;  // root writes anyway
+    EXPECT_FALSE(ok) << c.what;
+    EXPECT_FALSE(why.empty()) << c.what;
+    EXPECT_EQ(read(file), c.kept) << c.what;
+    EXPECT_FALSE(fs::exists(platform::durableTemporary(file))) << c.what;
+  }
+}
+
+TEST(GameServicesRecords, AFailedSaveIsReportedAndKeptForTheNextChance) {
+  testing_support::EngineFixture f;
+  fs::path file = f.temp->path() / "game-services.json";
+  LocalGameServices& client = LocalGameServices::instance();
+  client.authenticate(nullptr);
+  client.reportScore(1200, "b", nullptr);
+  ASSERT_NE(read(file).find("1200"), std::string::npos);
+  LogCapture log;
+  std::vector<bool> answers;
+  {
+    SyncSpy spy(file);
+    spy.failAt = 1;
+    client.reportScore(1500, "b", [&](bool ok) { answers.push_back(ok); });
+    f.driver->frames(2);
+  }
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_TRUE(log.contains("not saved"));
+  EXPECT_TRUE(client.hasUnsaved());
+  EXPECT_EQ(client.scores("b").at(0).score, 1500);
+  EXPECT_NE(read(file).find("1200"), std::string::npos);  // the last good file stays whole
+  // An achievement waits for the end of the game, a pause or quit.
+  client.reportProgress("a", 100, nullptr);
+  f.engine->syncData();
+  EXPECT_FALSE(client.hasUnsaved());
+  EXPECT_NE(read(file).find("1500"), std::string::npos);
+  EXPECT_NE(read(file).find("\"a\""), std::string::npos);
+  client.reportProgress("c", 100, nullptr);
+  EXPECT_EQ(read(file).find("\"c\""), std::string::npos);
+  f.driver.reset();
+  f.engine.reset();  // the end of the run writes it too
+  EXPECT_NE(read(file).find("\"c\""), std::string::npos);
+  LocalGameServices::resetInstance();
 }
 
 TEST(BuildConfiguration, TooDeepIsRefusedAndLeavesNoValues) {
