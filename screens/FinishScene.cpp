@@ -75,6 +75,7 @@ void buildFinishScene(Element& root) {
                              [finish] { finish->buttonClickSiguiente(); }, 52);
   next->element()->anchor(0.5f, 0, 0, 1200, 760, 140);
   platform::bindKey(c, Key::Enter, next);  // at a desk, Enter plays again
+  toastPlace(c, 260);  // over the title
   Button* board = kit::button(c, "ButtonLeaderBoard", "clasificacion", kit::palette::button,
                               [finish] { finish->openLeaderBoard(); }, 40);
   board->element()->anchor(0.5f, 0, -200, 1390, 380, 120);

@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "screens/GameScreen.h"
+#include "screens/ScreenParts.h"
 #include "ui/Kit.h"
 #include "screens/ScreenBuilders.h"
 
@@ -60,6 +61,7 @@ void buildGameSceneCalculadora(Element& root) {
   f.question->minFontSize = 60;
   f.question->bold = true;
 
+  toastPlace(c, 640);  // over the step markers, a look only
   for (int i = 0; i < 7; ++i) game->buttons.push_back(stepMarker(c, i, (static_cast<float>(i) - 3) * 130));
 
   // What the player typed, and the wrong picture over it.

@@ -8,6 +8,7 @@
 #include "platform/InputField.h"
 #include "platform/Label.h"
 #include "screens/GameScreen.h"
+#include "screens/ScreenParts.h"
 #include "ui/Kit.h"
 #include "screens/ScreenBuilders.h"
 
@@ -91,6 +92,7 @@ void buildGameSceneReto(Element& root) {
 
   Button* check = kit::button(c, "ButtonValidate", "validar", kRight, [game] { game->buttonValidate(); }, 52);
   check->element()->anchor(0.5f, 0, 0, 1340, 600, 130);
+  toastPlace(c, 1535);  // in the band between the check and the helps
 
   // One more letter for coins; the next word without answering this one.
   gamescreen::helpButton(c, "ButtonHelp", "ayuda_letra", -330, game->priceAjuda, Key::F1, [game] { game->ButtonHelp(); });

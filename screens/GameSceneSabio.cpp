@@ -25,6 +25,7 @@ void buildGameSceneSabio(Element& root) {
   f.timeBarBack->anchor(0.5f, 0, 0, 835, 960, 64);
   f.timeBarBack->getComponent<Image>()->cornerRadius = 32;
   f.timeBar->cornerRadius = 32;
+  toastPlace(f.canvas, 965);  // under the thick bar, over the two answers
   Label* seconds = kit::label(f.timeBarBack, "TextTime", "60", 44, kit::palette::text);
   seconds->bold = true;
   seconds->shadow = true;

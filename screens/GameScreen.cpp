@@ -130,6 +130,8 @@ Frame frame(Element& root, const std::string& levelText) {
   f.timeBar->type = Image::Type::Filled;
   f.timeBar->cornerRadius = 8;
   f.timeBar->raycastTarget = false;
+  // Toasts go between the time bar and the answers.
+  toastPlace(c, 880);
 
   // "Time is up", over the foot of the question.
   Element* timeUp = kit::panel(c, "TimeUp", Color::rgba(0xFF, 0x45, 0x45, 0xF0), 40);
@@ -142,10 +144,18 @@ Frame frame(Element& root, const std::string& levelText) {
   timeUp->setActive(false);
   f.timeUp = timeUp;
 
-  // The points of the last answer, rising to the score.
+  // The points of the last answer, rising to the score. They start over the
+  // answer, which is green or red too: a dark chip keeps them readable.
   Element* rising = c->addChild("TextPointsSumar");
-  rising->anchor(0.5f, 0, 0, 1200, 400, 110);
+  rising->anchor(0.5f, 0, 0, 1200, 240, 110);
+  auto* chip = rising->addComponent<Image>(Color::rgba(0x12, 0x14, 0x28, 0xF2));
+  chip->cornerRadius = 55;
+  chip->outlineWidth = 3;
+  chip->outlineColor = Color{1, 1, 1, 0.55f};
+  chip->raycastTarget = false;
   f.rising = rising->addComponent<Label>("", 80, Color::rgba(0x41, 0xB2, 0x38));
+  f.rising->bestFit = true;
+  f.rising->minFontSize = 48;
   f.rising->bold = true;
   f.rising->shadow = true;
   rising->setActive(false);

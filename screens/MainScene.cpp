@@ -92,6 +92,7 @@ void buildMainScene(Element& root) {
   t->shadow = true;
   t->bestFit = true;
   t->minFontSize = 60;
+  toastPlace(c, 460, 130);  // over the title: the mode buttons stay free
 
   // The six modes, two columns by three rows, each a picture over its name.
   std::vector<Button*> modes;
@@ -146,7 +147,7 @@ void buildCanvasToast(Element& root) {
   root.addComponent<Layer>(LayerKind::Toast);  // over everything, never in the way
   Element* toast = kit::panel(&root, "Toast", Color::rgba(0x10, 0x12, 0x24, 0xEE), 60);
   toast->setTag("Toast");
-  toast->anchor(0.5f, 1, 0, -430, 780, 120);
+  toast->anchor(0.5f, 0, 0, 205, 780, 110);  // under the top bar; a screen's ToastPlace moves it
   auto* face = toast->getComponent<Image>();
   face->outlineWidth = 3;
   face->outlineColor = kit::palette::accent.withAlpha(0.7f);

@@ -7,6 +7,7 @@
 #include "ui/Kit.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "shell/Util.h"
 
 void QuestionClock::update() {
   if (!timer) return;
@@ -44,4 +45,11 @@ platform::Element* coinCounter(platform::Element* c) {
   coinText->minFontSize = 26;
   c->addComponent<CoinsHelper>()->TextCoins = coinText;
   return icon;
+}
+
+platform::Element* toastPlace(platform::Element* c, float y, float height) {
+  platform::Element* place = c->findChild(Util::TOAST_PLACE);
+  if (!place) place = c->addChild(Util::TOAST_PLACE);
+  place->anchor(0.5f, 0, 0, y, 780, height);
+  return place;
 }

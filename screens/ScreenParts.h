@@ -30,3 +30,7 @@ class QuestionClock : public platform::Component {
 // The coin counter of a screen, top right, registered with the wallet.
 // Answers the coin icon (where flying coins land).
 platform::Element* coinCounter(platform::Element* canvas);
+
+// Where the screen's toasts go: a band of the given height centred at y
+// (reference pixels from the top) that holds no button.
+platform::Element* toastPlace(platform::Element* canvas, float y, float height = 100);

@@ -3,6 +3,7 @@
 #include "screens/AdsParts.h"
 #include "ui/Kit.h"
 #include "screens/ScreenBuilders.h"
+#include "screens/ScreenParts.h"
 #include "shell/BackButton.h"
 
 using namespace platform;
@@ -18,6 +19,7 @@ void buildSelectTemaScene(Element& root) {
   Element* prompt = c->addChild("Prompt");
   prompt->anchor(0.5f, 0, 0, 470, 900, 100);
   kit::tagLabel(prompt, "Text", "elige_tema", 52, kit::palette::textDim);
+  toastPlace(c, 615);  // between the prompt and the themes
 
   auto* select = c->addComponent<CanvasSelectTema>();
   Button* b1 = kit::button(c, "ButtonTema1", "", kit::palette::mode[1], nullptr, 60);

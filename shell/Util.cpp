@@ -21,9 +21,16 @@ void Util::showToast(platform::Component* owner, const std::string& text, double
   if (engine.findWithTag(TOAST_TAG)) return;
   platform::Element* root = engine.instantiate(TOAST_TEMPLATE);
   if (!root) return;
-  if (platform::Element* toast = root->findDeep("Toast"))
+  if (platform::Element* toast = root->findDeep("Toast")) {
     if (platform::Element* label = toast->findDeep("TextToast"))
       if (auto* l = label->getComponent<platform::Label>()) l->setText(text);
+    platform::Element* place = engine.screenRoot() ? engine.screenRoot()->findDeep(TOAST_PLACE) : nullptr;
+    if (place && place->activeInHierarchy()) {
+      platform::RectF r = place->worldRect();
+      platform::RectF from = root->worldRect();
+      toast->anchor(0, 0, r.x - from.x + r.w / 2, r.y - from.y + r.h / 2, r.w, r.h);
+    }
+  }
   // Without a live owner the toast stays until its screen closes.
   if (owner && !owner->isDestroyed() && owner->element()) owner->startRoutine(hideToasts(seconds));
 }

@@ -13,6 +13,9 @@ class Util {
  public:
   static inline const std::string TOAST_TAG = "Toast";
   static inline const std::string TOAST_TEMPLATE = "CanvasToast";
+  // An empty element a screen puts where its toasts may sit without hiding
+  // a button; without one the toast keeps the template's place.
+  static inline const std::string TOAST_PLACE = "ToastPlace";
 
   // Shows text for `seconds` unless a toast is already showing (then dropped).
   static void showToast(platform::Component* owner, const std::string& text, double seconds);
