@@ -60,6 +60,8 @@ void CoinsHelper::awake() {
 void WelcomeCoins::giveOnce() {
   auto& prefs = platform::Engine::current().prefs();
   if (prefs.getInt(AppParams::firtsTimeCoins, 0) != 0) return;
+  // The profile is another copy's: a gift shown here would be lost.
+  if (prefs.heldByAnother()) return;
   // The flag and the coins reach the file together: a kill can neither give
   // the gift twice nor set the flag without the coins.
   prefs.setValues({{AppParams::firtsTimeCoins, 1},

@@ -29,6 +29,8 @@ void DailyCoinsManager::saveTicks() {
 }
 
 void DailyCoinsManager::onEnable() {
+  // The profile is another copy's: an award shown here would be lost.
+  if (Engine::current().prefs().heldByAnother()) return;
   auto stored = getTicks();
   if (!stored) {
     platform::Log::error("dailyCoins holds no day stamp: " + Engine::current().prefs().getString(dailyCoins));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -24,6 +25,10 @@ namespace {
 constexpr int kOpenWaitMs = 1000;
 constexpr int kCloseWaitMs = 1000;
 constexpr int kFrameWaitMs = 2;
+// A file another copy holds at start is tried again for this long: that
+// copy may be quitting.
+constexpr int kBusyOpenMs = 2000;
+constexpr int kBusyReadWaitMs = 250;
 constexpr double kFirstRetry = 0.1;
 constexpr double kMaxRetry = 2.0;
 // A lock that lets go within this time is not worth telling the player.
@@ -90,8 +95,13 @@ void PreferenceStore::close() {
   mode_ = Mode::Closed;
   values_.clear();
   pending_.clear();
-  failing_ = noticeDue_ = canRetry_ = unsynced_ = false;
+  failing_ = noticeDue_ = canRetry_ = unsynced_ = heldByAnother_ = false;
   backoff_ = 0;
+}
+
+bool PreferenceStore::busy() const {
+  int p = db_ ? primary(sqlite3_extended_errcode(db_)) : SQLITE_OK;
+  return p == SQLITE_BUSY || p == SQLITE_LOCKED;
 }
 
 PreferenceStore::OpenResult PreferenceStore::openFile(const fs::path& file, int flags, bool immutable,
@@ -204,7 +214,11 @@ bool PreferenceStore::open(const fs::path& file) {
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   std::string why;
 
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyOpenMs);
   OpenResult r = openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, why, kOpenWaitMs);
+  while (r == OpenResult::Failed && busy() && std::chrono::steady_clock::now() < giveUp)
+    r = openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, why, kOpenWaitMs / 4);
+  bool wasBusy = r == OpenResult::Failed && busy();
   if (r == OpenResult::Corrupt) {
     Log::error("Preference store " + file.string() + " is damaged (" + why + "); starting a fresh one");
     closeDb();
@@ -223,7 +237,8 @@ bool PreferenceStore::open(const fs::path& file) {
   fs::path wal = file;
   wal += "-wal";
   if (r == OpenResult::Failed && fs::exists(file, ec)) {
-    r = openFile(file, SQLITE_OPEN_READONLY, false, why, kOpenWaitMs);
+    r = openFile(file, SQLITE_OPEN_READONLY, false, why, wasBusy ? kBusyReadWaitMs : kOpenWaitMs);
+    wasBusy = wasBusy && r == OpenResult::Failed && busy();
     // Without a WAL beside it the file holds every commit, so a folder we
     // cannot write to is read as it is.
     if (r == OpenResult::Failed && !fs::exists(wal, ec))
@@ -244,6 +259,8 @@ bool PreferenceStore::open(const fs::path& file) {
     mode_ = Mode::Memory;
     canRetry_ = !fs::exists(file, ec);
     values_.clear();
+    heldByAnother_ = wasBusy && !canRetry_;
+    if (heldByAnother_) Log::error("Preference store " + file.string() + " is held by another process");
     Log::error(canRetry_ ? "Preferences of this run are kept in memory until " + file.string() + " can be made"
                          : "Preferences of this run are kept in memory; " + file.string() + " is left as it is");
   }
@@ -318,7 +335,8 @@ void PreferenceStore::failed(const std::string& why) {
 }
 
 bool PreferenceStore::takeTroubleNotice() {
-  if (!noticeDue_) return false;
+  // Held by another copy: the game tells that in its own words.
+  if (!noticeDue_ || heldByAnother_) return false;
   if (mode_ == Mode::Writable && now_ - failingSince_ < kNoticeAfter) return false;
   noticeDue_ = false;
   return true;

@@ -73,6 +73,10 @@ class PreferenceStore {
   bool takeTroubleNotice();
   // Saving works now (nothing has failed since the last good commit).
   bool savingWorks() const { return !failing_; }
+  // Another process (another copy of the game) held the file at open and
+  // would not let go: this run plays in memory and never writes the file,
+  // so the game must say that nothing of it is saved.
+  bool heldByAnother() const { return heldByAnother_; }
 
   // The path the last corrupt file was moved to (empty when none).
   const std::filesystem::path& lastQuarantined() const { return quarantined_; }
@@ -80,6 +84,7 @@ class PreferenceStore {
  private:
   enum class OpenResult { Writable, ReadOnly, Corrupt, Failed };
   OpenResult openFile(const std::filesystem::path& file, int flags, bool immutable, std::string& why, int waitMs);
+  bool busy() const;
   bool load(std::string& why, bool& damaged);
   void closeDb();
   bool tryWritable();
@@ -100,6 +105,7 @@ class PreferenceStore {
   bool failing_ = false;
   bool noticeDue_ = false;
   bool canRetry_ = false;   // later frames may still bring the file back
+  bool heldByAnother_ = false;
   double now_ = 0;
   double nextTry_ = 0;
   double failingSince_ = 0;

@@ -17,6 +17,7 @@
 #include "shell/TextSize.h"
 #include "ui/Behaviours.h"
 #include "ui/DialogFrame.h"
+#include "ui/ProfileInUse.h"
 #include "ui/SideMenu.h"
 
 using namespace platform;
@@ -139,6 +140,7 @@ void buildMainScene(Element& root) {
   messageDialogs(dialogs);
   ui::aboutDialog(dialogs);
   languageparts::languageDialog(dialogs);
+  ui::profileInUseDialog(dialogs);  // last: over any other dialog
   ads::mainScene(c, coinIcon);
 }
 

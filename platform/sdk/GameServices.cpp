@@ -79,11 +79,14 @@ void LocalGameServices::attach() {
   // Achievements come during a game; they reach the disk with the score at
   // its end, or at pause or quit, not with a sync each.
   Engine& engine = Engine::current();
+  // Another copy holds the profile: its records are not overwritten by this run's.
+  profileElsewhere_ = engine.prefs().heldByAnother();
   if (!engine.hasSaver(saver_)) saver_ = engine.addSaver([this] { flush(); });
 }
 
 bool LocalGameServices::flush() {
   if (!dirty_) return true;
+  if (profileElsewhere_) return false;
   if (!save()) return false;
   dirty_ = false;
   return true;

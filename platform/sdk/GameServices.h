@@ -102,6 +102,7 @@ class LocalGameServices : public GameServicesClient {
   std::vector<std::string> log_;
   Catalogue catalogue_;
   bool dirty_ = false;
+  bool profileElsewhere_ = false;  // this run saves nothing of the player's
   int saver_ = 0;  // the engine's saver that flushes at pause and quit
 };
 

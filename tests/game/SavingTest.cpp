@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "coins/CoinsHelper.h"
 #include "language/Idioma.h"
 #include "platform/Label.h"
+#include "platform/Text.h"
+#include "platform/sdk/GameServices.h"
 #include "screens/Screens.h"
 #include "shell/GamePref.h"
 #include "shell/SaveNotice.h"
 #include "shell/Util.h"
 #include "tests/support/TestEnv.h"
+#include "ui/DialogFrame.h"
+#include "ui/ProfileInUse.h"
 
 using namespace platform;
 using testing_support::EngineFixture;
@@ -30,6 +37,11 @@ std::optional<int> stored(const fs::path& file, const std::string& key) {
   }
   sqlite3_close(db);
   return out;
+}
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string toastText(Engine& engine) {
@@ -83,6 +95,65 @@ TEST(Saving, ALockedStoreKeepsTheScoreTellsThePlayerOnceAndSavesItLater) {
   EXPECT_EQ(stored(file, "game_coins"), 270);
   EXPECT_EQ(stored(file, "4es"), 1830);
   EXPECT_TRUE(f.engine->prefs().savingWorks());
+}
+
+TEST(Saving, AProfileHeldByAnotherCopyIsToldAndNeverWritten) {
+  testing_support::TempDir data;
+  fs::path file = data.path() / "preferences.sqlite";
+  fs::path records = data.path() / "game-services.json";
+  {
+    EngineFixture first(data.path());
+    registerScreens(*first.engine);
+    testing_support::withoutAdsAndDailyAward(*first.engine);
+    first.driver->open("MainScene");
+    first.driver->frames(2);
+    auto& client = platform::sdk::LocalGameServices::instance();
+    client.authenticate(nullptr);
+    client.reportScore(900, "b", nullptr);
+  }
+  platform::sdk::LocalGameServices::resetInstance();
+  ASSERT_EQ(stored(file, "game_coins"), 250);
+  const std::string recordsBefore = readFile(records);
+
+  sqlite3* other = nullptr;  // the other copy, holding the profile against reading
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    LogCapture log;
+    EngineFixture f(data.path());
+    registerScreens(*f.engine);
+    testing_support::withoutAdsAndDailyAward(*f.engine);
+    f.driver->open("MainScene");
+    f.driver->frames(2);
+    Element* body = ui::findDialog(ProfileInUse::DIALOG)->findChild("Body");
+    ASSERT_TRUE(body->activeSelf());
+    std::vector<std::string> labels = f.driver->labels();
+    for (const char* tag : {ProfileInUse::TITLE_TAG, ProfileInUse::MESSAGE_TAG}) {
+      EXPECT_NE(Idioma::getText(tag), tag);
+      std::string shown = text::replaceAll(Idioma::getText(tag), "#appname", "Vorla Trivia");
+      EXPECT_NE(std::find(labels.begin(), labels.end(), shown), labels.end()) << tag;
+    }
+    EXPECT_EQ(CoinsHelper::getCoins(), 0);  // no welcome gift that would be lost
+    EXPECT_EQ(toastText(*f.engine), "");    // nor a "right now" that promises a later save
+    f.driver->key(Key::Enter);
+    EXPECT_FALSE(body->activeSelf());
+    CoinsHelper::upCoins(40);
+    auto& client = platform::sdk::LocalGameServices::instance();
+    client.authenticate(nullptr);
+    std::vector<bool> answers;
+    client.reportScore(5000, "b", [&](bool ok) { answers.push_back(ok); });
+    f.driver->frames(2);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    f.engine->openScreen("MainScene");
+    f.driver->frames(2);
+    EXPECT_FALSE(ui::findDialog(ProfileInUse::DIALOG)->findChild("Body")->activeSelf());  // told once
+  }
+  platform::sdk::LocalGameServices::resetInstance();
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(stored(file, "game_coins"), 250);
+  EXPECT_EQ(readFile(records), recordsBefore);
 }
 
 TEST(Saving, CoinsStopAtTheLimitsInsteadOfWrapping) {

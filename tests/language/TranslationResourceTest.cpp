@@ -62,6 +62,8 @@ const std::vector<std::string> kCodeTags = {
     "reportar_idioma_mail",
     // the preference store cannot save right now
     "progress_not_saved",
+    // another copy of the game holds the profile at start
+    "profile_in_use_title", "profile_in_use_message",
     // mode kit: time-out, the new-question help that cannot deliver, right answers at the finish
     "tiempo_agotado", "no_more_questions", "respuestas_correctas",
     // about dialog and the language list the side menu opens

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <thread>
 
@@ -254,6 +255,8 @@ TEST(PreferenceStore, AStoreLockedAgainstReadingIsNeverReplaced) {
     EXPECT_FALSE(p.open(file));
     EXPECT_EQ(p.mode(), PreferenceStore::Mode::Memory);
     EXPECT_TRUE(p.lastQuarantined().empty());
+    EXPECT_TRUE(p.heldByAnother());
+    EXPECT_FALSE(p.takeTroubleNotice());  // the game says it in its own words
     // The run plays on defaults; none of it may overwrite the player's file.
     p.setInt("game_coins", 250);
     p.onFrame(0);
@@ -267,6 +270,25 @@ TEST(PreferenceStore, AStoreLockedAgainstReadingIsNeverReplaced) {
   EXPECT_EQ(again.getString("IDIOMA"), "fr");
   for (auto& e : fs::directory_iterator(t.path()))
     EXPECT_EQ(e.path().string().find("corrupt"), std::string::npos) << e.path();
+}
+
+TEST(PreferenceStore, AStoreHeldAtStartIsTriedAgainWhileTheOtherCopyQuits) {
+  TempDir t;
+  fs::path file = t.path() / "p.sqlite";
+  makeStore(file);
+  Locker lock(file, true);
+  std::thread quitting([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    lock.release();
+  });
+  LogCapture log;
+  PreferenceStore p;
+  bool writable = p.open(file);
+  quitting.join();
+  EXPECT_TRUE(writable);
+  EXPECT_FALSE(p.heldByAnother());
+  EXPECT_EQ(p.getInt("game_coins"), 730);
+  EXPECT_EQ(p.getString("IDIOMA"), "fr");
 }
 
 TEST(PreferenceStore, AFullDiskKeepsWritesPendingAndTheFileWhole) {
