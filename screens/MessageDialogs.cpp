@@ -76,7 +76,8 @@ void notificationDialog(Element* place) {
   layout->buttons = buttons;
   // Refuse, second and main buttons, left to right; the dialog labels and hides them.
   for (int i = 0; i < 3; ++i) {
-    Button* b = ui::dialogButton(buttons, "Button" + std::to_string(i), "", nullptr);
+    Button* b = ui::dialogButton(buttons, "Button" + std::to_string(i), "", nullptr,
+                                 i == 2 ? ui::DialogButtonRole::Main : ui::DialogButtonRole::Secondary);
     Label* l = kit::label(b->element(), "Text", "", 40, kit::palette::text);
     l->element()->stretch(14, 8, 14, 8);
     l->bold = true;
@@ -109,7 +110,7 @@ void rateDialog(Element* place) {
   buttons->anchor(0.5f, 1, 0, -130, 860, 130);
   Button* rateNow = ui::dialogButton(buttons, "ButtonRateNow", "rate_now", nullptr);
   rateNow->element()->anchor(0.5f, 0.5f, 205, 0, 400, 120);
-  Button* noThanks = ui::dialogButton(buttons, "ButtonNoThanks", "no_thanks", nullptr);
+  Button* noThanks = ui::dialogButton(buttons, "ButtonNoThanks", "no_thanks", nullptr, ui::DialogButtonRole::Secondary);
   noThanks->element()->anchor(0.5f, 0.5f, -205, 0, 400, 120);
   platform::bindKey(d.body, Key::Enter, rateNow);
 }

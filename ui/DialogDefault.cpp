@@ -45,8 +45,14 @@ void DialogDefault::applyColours() {
   Element* body = element();
   for (Label* l : body->getComponentsInChildren<Label>(true)) l->color = s.colorTexts;
   for (Button* b : body->getComponentsInChildren<Button>(true)) {
-    ColorUtil::setColorToButton(s.colorButtons, *b);
-    if (Label* l = b->element()->getComponentInChildren<Label>(true)) l->color = s.colorButtonsText;
+    bool quiet = b->element()->getComponent<DialogButtonQuiet>() != nullptr;
+    ColorUtil::setColorToButton(quiet ? s.colorButtonsQuiet : s.colorButtons, *b);
+    if (quiet)
+      if (Image* face = b->targetGraphic()) {
+        face->outlineWidth = 4;
+        face->outlineColor = s.colorButtons;
+      }
+    if (Label* l = b->element()->getComponentInChildren<Label>(true)) l->color = quiet ? s.colorTexts : s.colorButtonsText;
   }
   for (const char* name : {"Buttons", "Buttons2"})
     if (Element* e = firstActiveNamed(Engine::current().screenRoot(), name))

@@ -6,6 +6,9 @@ class Element;
 }
 class DialogDefaultColors;
 
+// On a dialog's secondary button: the scheme gives it the quiet look.
+class DialogButtonQuiet : public platform::Component {};
+
 // Styles a dialog body in the shared scheme once, when the body is first
 // shown, and draws its background at half size in landscape.
 class DialogDefault : public platform::Component {

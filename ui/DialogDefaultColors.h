@@ -11,4 +11,7 @@ class DialogDefaultColors : public platform::Component {
   platform::Color colorTexts = platform::Color::rgba(0x1B, 0x1F, 0x3B);
   platform::Color colorButtons = platform::Color::rgba(0x3D, 0x7B, 0xF2);
   platform::Color colorButtonsText = platform::Color::rgba(0xFF, 0xFF, 0xFF);
+  // A secondary button (refuse, later): a muted face ringed in the button
+  // colour, with the texts' colour, so the main button stands out.
+  platform::Color colorButtonsQuiet = platform::Color::rgba(0xE6, 0xE9, 0xF5);
 };

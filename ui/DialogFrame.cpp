@@ -35,9 +35,11 @@ DialogParts dialogFrame(Element* holder, const std::string& name, float width, f
   return d;
 }
 
-Button* dialogButton(Element* parent, const std::string& name, const std::string& tag, std::function<void()> onClick) {
+Button* dialogButton(Element* parent, const std::string& name, const std::string& tag, std::function<void()> onClick,
+                     DialogButtonRole role) {
   // A white face, so the scheme's tint is the colour seen.
   Button* b = kit::button(parent, name, tag, colors::white, std::move(onClick));
+  if (role == DialogButtonRole::Secondary) b->element()->addComponent<DialogButtonQuiet>();
   return b;
 }
 

@@ -30,9 +30,11 @@ struct DialogParts {
 // the colour scheme); made on first use.
 platform::Element* dialogHolder(platform::Element* canvas);
 DialogParts dialogFrame(platform::Element* holder, const std::string& name, float width, float height);
-// A button of the dialog's scheme with a label "Text" bound to the tag.
+// A button of the dialog's scheme with a label "Text" bound to the tag: the
+// main one (full colour) or a secondary one (refuse, later; quieter).
+enum class DialogButtonRole { Main, Secondary };
 platform::Button* dialogButton(platform::Element* parent, const std::string& name, const std::string& tag,
-                               std::function<void()> onClick);
+                               std::function<void()> onClick, DialogButtonRole role = DialogButtonRole::Main);
 
 // The dialog root of that name on the live tree, or nullptr.
 platform::Element* findDialog(const std::string& name);

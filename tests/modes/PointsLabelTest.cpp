@@ -2,31 +2,17 @@
 // or green: they must stand out from it in every mode that shows them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-
 #include "modes/AnswerSet.h"
 #include "modes/CanvasSelectTema.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "tests/modes/ModePlay.h"
+#include "tests/support/Contrast.h"
 
 using namespace platform;
 
-namespace {
-double luminance(const Color& c) {
-  auto lin = [](float v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
-}
-double contrast(const Color& a, const Color& b) {
-  double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-Color over(const Color& top, const Color& below) {
-  auto mix = [&](float t, float b) { return t * top.a + b * (1 - top.a); };
-  return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b), 1};
-}
-}  // namespace
+using testing_support::contrast;
+using testing_support::over;
 
 TEST(PointsLabel, ReadableOverTheRevealedAnswerInEveryMode) {
   struct Case {
