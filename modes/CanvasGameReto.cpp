@@ -23,9 +23,18 @@ std::string firstLetters(const std::string& word, size_t n) {
 size_t letters(const std::string& s) { return text::decode(s).size(); }
 
 // The text cleaning of the game, and the marks a player need not find on
-// the keyboard to type a word: ő, ű, ç, ñ, ё.
+// the keyboard to type a word: ő, ű, ç, ñ, ё; no-break spaces (French sets
+// its marks apart with them), typographic apostrophes, ? ! « » count as
+// the spaces and punctuation the cleaning leaves out.
 std::string typed(const std::string& s) {
-  std::u32string cps = text::decode(StringUtil::clearTextStatic(s));
+  std::u32string plain;
+  for (char32_t c : text::decode(s)) {
+    if (c == U'\u00A0' || c == U'\u202F' || c == U'\u2009' || c == U'?' || c == U'!' || c == U'«' ||
+        c == U'»' || c == U'\u2019' || c == U'\u2018')
+      continue;
+    plain += c;
+  }
+  std::u32string cps = text::decode(StringUtil::clearTextStatic(text::encode(plain)));
   for (char32_t& c : cps) {
     switch (c) {
       case U'ő': c = U'o'; break;

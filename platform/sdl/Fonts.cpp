@@ -219,7 +219,15 @@ struct Layout {
   int widest = 0;
 };
 
-// Greedy line breaking at spaces; a word wider than the line is broken
+// French sets these apart with a no-break space (U+00A0, narrow U+202F);
+// neither the space nor the mark may start a line.
+bool isNoBreakSpace(char32_t c) { return c == U'\u00A0' || c == U'\u202F' || c == U'\u2007'; }
+bool holdsToPrevious(char32_t c) {
+  return isNoBreakSpace(c) || c == U'?' || c == U'!' || c == U':' || c == U';' || c == U'»';
+}
+bool holdsToNext(char32_t c) { return isNoBreakSpace(c) || c == U'«'; }
+
+// Greedy line breaking at spaces (never at a no-break one); a word wider than the line is broken
 // between letters so nothing spills out of the rect.
 Layout breakLines(TTF_Font* font, const std::string& text, bool wrap, int maxWidth) {
   Layout out;
@@ -253,8 +261,11 @@ Layout breakLines(TTF_Font* font, const std::string& text, bool wrap, int maxWid
         for (char32_t c : cps) {
           std::u32string next = cur + c;
           if (!cur.empty() && width(text::encode(next)) > maxWidth) {
-            out.lines.push_back(text::encode(cur));
-            cur = std::u32string(1, c);
+            // Not at a no-break space either: a mark keeps a letter of its word.
+            size_t cut = cur.size();
+            while (cut > 1 && (holdsToPrevious(next[cut]) || holdsToNext(next[cut - 1]))) --cut;
+            out.lines.push_back(text::encode(next.substr(0, cut)));
+            cur = next.substr(cut);
           } else {
             cur = next;
           }

@@ -102,6 +102,7 @@ static char32_t foldPoint(char32_t cp) {
   if (cp >= 0x410 && cp <= 0x42F) return cp + 0x20;
   if (cp >= 0x400 && cp <= 0x40F) cp += 0x50;
   if (cp == 0x451) return 0x435;  // ё reads as е
+  if (cp == 0xA0 || cp == 0x202F) return ' ';  // French no-break spaces
   if (cp == 0x2019 || cp == 0x2018 || cp == 0x60 || cp == 0xB4 || cp == 0x2BC) return '\'';
   return cp;
 }
@@ -133,7 +134,9 @@ bool isCodeOrSymbol(const std::string& text) {
 }
 
 bool isSingleWord(const std::string& text) {
-  if (text.find(' ') != std::string::npos || decode(text).size() <= 3) return false;
+  for (const char* space : {" ", "\xC2\xA0", "\xE2\x80\xAF"})  // with the no-break ones
+    if (text.find(space) != std::string::npos) return false;
+  if (decode(text).size() <= 3) return false;
   static const std::regex number(R"(^\s*[+-]?\d+\s*$)");
   if (!std::regex_match(text, number)) return true;
   try {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "tests/content/BankText.h"
+#include "tests/support/Typography.h"
 
 using namespace content_test;
 namespace fs = std::filesystem;
@@ -81,6 +82,21 @@ TEST_P(QuestionSources, NoGiveAwayAndOneSpelling) {
     for (const auto& w : foreignSpellings(base, r)) problems.push_back("spelling \"" + w + "\": " + where(base, r));
   }
   EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+}
+
+// French marks are set apart with no-break spaces: a wrapped question or
+// answer never starts a line with "?".
+TEST(QuestionText, FrenchMarksNeverStartALine) {
+  for (const char* base : {"FR", "SOLA_FR"}) {
+    std::vector<std::string> problems;
+    for (const auto& r : readSource(sourcesDir() / (std::string(base) + ".tsv"))) {
+      std::vector<std::string> fields = {r.tema, r.pregunta, r.solucio};
+      fields.insert(fields.end(), r.wrong.begin(), r.wrong.end());
+      for (const auto& f : fields)
+        if (auto at = testing_support::frenchBreakableSpace(f); !at.empty()) problems.push_back(at + ": " + where(base, r));
+    }
+    EXPECT_TRUE(problems.empty()) << problems.size() << " breakable spaces, first: " << problems.front();
+  }
 }
 
 TEST(QuestionText, GiveAwaysAndSpellingsAreFound) {

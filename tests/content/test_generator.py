@@ -217,6 +217,18 @@ class Banks(unittest.TestCase):
                      "What is half the diameter of a circle called?"):
             self.assertEqual(rules.row_problems("en", ("t", 1, fine, "x", ["a", "b", "c"]), True), [], fine)
 
+    def test_french_marks_keep_to_their_word(self):
+        cases = [("Qui a peint « La Joconde » ?", "Qui a peint «\u00a0La Joconde\u00a0»\u202f?"),
+                 ("Japon : quelle est sa capitale ?", "Japon\u00a0: quelle est sa capitale\u202f?"),
+                 ("Bravo  ! 50:50 ! fin", "Bravo\u202f! 50:50\u202f! fin")]
+        for plain, set_apart in cases:
+            self.assertEqual(rules.typeset("fr", plain), set_apart)
+            self.assertEqual(rules.typeset("fr", set_apart), set_apart)
+            self.assertEqual(rules.typeset("en", plain), plain)
+            row = ("t", 1, plain, "x", ["a", "b", "c"])
+            self.assertTrue(any("French mark" in p for p in rules.row_problems("fr", row, True)), plain)
+            self.assertEqual(rules.row_problems("fr", ("t", 1, set_apart, "x", ["a", "b", "c"]), True), [])
+
     def test_currency_units_lose_the_country_adjective(self):
         cases = [("en", "Japanese yen", "yen"), ("en", "West African CFA franc", "franc"), ("es", "yen japonés", "yen"),
                  ("fr", "franc CFA (BCEAO)", "franc"), ("de", "Japanischer Yen", "Yen"), ("de", "US-Dollar", "Dollar"),

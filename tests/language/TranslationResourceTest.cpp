@@ -16,6 +16,7 @@
 #include "platform/Resources.h"
 #include "platform/Text.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Typography.h"
 
 using testing_support::EngineFixture;
 namespace text = platform::text;
@@ -314,4 +315,25 @@ TEST(TranslationResource, NotificationButtonLabelsDifferInEveryLanguage) {
   ASSERT_NE(download, nullptr);
   for (size_t i = 1; i < ok->fields.size() && i < download->fields.size(); ++i)
     EXPECT_NE(text::trim(ok->fields[i]), text::trim(download->fields[i])) << kColumns[i - 1];
+}
+
+// Punctuation as each language sets it: French marks never wrap onto a line
+// of their own, Spanish questions and exclamations open with ¿ and ¡.
+TEST(TranslationResource, PunctuationAsEachLanguageSetsIt) {
+  using testing_support::frenchBreakableSpace;
+  EXPECT_NE(frenchBreakableSpace("Prêt ?"), "");
+  EXPECT_NE(frenchBreakableSpace("« ça\u00A0»"), "");
+  EXPECT_NE(frenchBreakableSpace("«\u00A0ça »"), "");
+  EXPECT_EQ(frenchBreakableSpace("Prêt\u202F? «\u00A0ça\u00A0» Score\u00A0: 50:50"), "");
+  Shipped s;
+  const size_t es = 1, fr = 3;
+  ASSERT_EQ(kColumns[es - 1], "es");
+  ASSERT_EQ(kColumns[fr - 1], "fr");
+  for (const Row& r : s.rows) {
+    if (r.fields.size() <= fr) continue;
+    EXPECT_EQ(frenchBreakableSpace(r.fields[fr]), "") << r.tag() << " [fr] breaks before its mark";
+    const std::string& e = r.fields[es];
+    EXPECT_EQ(count(e, "¿"), count(e, "?")) << r.tag() << " [es]: " << e;
+    EXPECT_EQ(count(e, "¡"), count(e, "!")) << r.tag() << " [es]: " << e;
+  }
 }

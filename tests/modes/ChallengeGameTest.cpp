@@ -156,6 +156,10 @@ TEST(ChallengeGame, AccentsAndCaseDoNotMatter) {
       {"Málaga", "malaga", true},  {"Malaga", "málaga", true},   {"Ötvös", "OTVOS", true},
       {"Győr", "gyor", true},      {"Ёлка", "елка", true},        {"España", "espana", true},
       {"Málaga", "alaga", false},  {"Berlin", "berlín ", true},   {"Berlin", "Berl", false},
+      // No-break spaces and the marks they set apart, typographic apostrophes.
+      {"Guernica", "«\u00A0guernica\u00A0»", true}, {"Rome\u202F!", "rome", true},
+      {"Aujourd’hui", "aujourdhui", true},         {"aujourd'hui", "Aujourd’hui", true},
+      {"Rome", "Rom\u00A0", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CanvasGameReto::sameWord(c.typed, c.answer), c.right)

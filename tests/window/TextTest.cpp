@@ -147,6 +147,42 @@ TEST(Text, LinesBreakAtSpacesAndInsideOverlongWords) {
   for (const Case& c : cases) EXPECT_EQ(sdl::TextCache::layout(font, c.text, c.wrap, w), c.lines) << c.text;
 }
 
+// French sets its marks apart with no-break spaces (U+00A0, narrow U+202F):
+// a line never breaks there, and the spaces are drawn and measured.
+TEST(Text, NoBreakSpacesHoldTheMarkOnItsLine) {
+  sdl::Fonts fonts;
+  TTF_Font* font = fonts.get(20, false);
+  ASSERT_NE(font, nullptr);
+  EXPECT_TRUE(fonts.missingGlyphs("\u00A0\u202F").empty());
+  int joined = 0, nb = 0, narrow = 0, h = 0;
+  TTF_SizeUTF8(font, "mm", &joined, &h);
+  TTF_SizeUTF8(font, "m\u00A0m", &nb, &h);
+  TTF_SizeUTF8(font, "m\u202Fm", &narrow, &h);
+  EXPECT_GT(nb, joined);
+  EXPECT_GT(narrow, joined);
+  EXPECT_LT(narrow, nb);
+  const std::string sentence =
+      "Quel peintre a fait «\u00A0la Joconde\u00A0»\u202F? Score\u00A0: 10 questions\u00A0: sans faute\u202F!";
+  const std::u32string marks = U"?!:;»\u00A0\u202F";
+  auto withoutSpaces = [](const std::string& s) { return text::replaceAll(s, " ", ""); };
+  int m = 0;
+  TTF_SizeUTF8(font, "m", &m, &h);
+  // From lines narrower than a word (broken between letters) to one line.
+  for (int width = 3 * m; width <= 30 * m; width += m / 2) {
+    auto lines = sdl::TextCache::layout(font, sentence, true, width);
+    std::string back;
+    for (const auto& l : lines) {
+      std::u32string cps = text::decode(l);
+      ASSERT_FALSE(cps.empty()) << width;
+      EXPECT_EQ(marks.find(cps.front()), std::u32string::npos) << "line starts with a mark: " << l;
+      EXPECT_NE(cps.back(), U'«') << l;
+      EXPECT_NE(cps.back(), U'\u00A0') << l;
+      back += l;
+    }
+    EXPECT_EQ(withoutSpaces(back), withoutSpaces(sentence)) << "width " << width;
+  }
+}
+
 TEST(Text, OnlyTheSizesUsedLatelyStayOpen) {
   sdl::Fonts fonts;
   for (int size = 10; size < 40; ++size) ASSERT_NE(fonts.get(size, size % 2 == 0), nullptr);

@@ -271,7 +271,12 @@ def build(lang, facts, templates, written_themes=()):
             single.append((theme, q.difficulty, q.single_text or q.text, q.answer, []))
     # Written questions keep the difficulty their writer gave them.
     more, more_single = written.rows(written_themes, lang)
-    return rebalance(dedupe(standard)) + more, dedupe(single + more_single)
+
+    def typeset(rows):
+        t = lambda s: rules.typeset(lang, s)  # noqa: E731
+        return [(th, d, t(text), t(answer), [t(w) for w in wrong]) for th, d, text, answer, wrong in rows]
+
+    return typeset(rebalance(dedupe(standard)) + more), typeset(dedupe(single + more_single))
 
 
 def rebalance(rows):

@@ -47,7 +47,27 @@ def is_number(s):
 
 def is_single_word(s):
     """An answer the challenge mode can ask for: one word of more than three letters, not a number."""
-    return " " not in s and len(s) > 3 and not is_number(s)
+    return not any(sp in s for sp in " \u00a0\u202f") and len(s) > 3 and not is_number(s)
+
+
+# French sets ? ! ; apart from their word with a narrow no-break space, and :
+# and the inside of « » with a no-break space: a wrapped line never starts
+# with the mark.
+_FR_NARROW = re.compile(r"[ \t\u00a0]+([?!;])")
+_FR_COLON = re.compile(r"[ \t\u202f]+:")
+_FR_OPEN = re.compile(r"«[ \t\u202f]+")
+_FR_CLOSE = re.compile(r"[ \t\u202f]+»")
+_FR_BREAKABLE = re.compile(r"[ \t][?!:;»]|«[ \t]")
+
+
+def typeset(lang, s):
+    """The text with the spaces its language's punctuation needs."""
+    if lang != "fr":
+        return s
+    s = _FR_NARROW.sub("\u202f\\1", s)
+    s = _FR_COLON.sub("\u00a0:", s)
+    s = _FR_OPEN.sub("«\u00a0", s)
+    return _FR_CLOSE.sub("\u00a0»", s)
 
 
 def russian_ok(answer):
@@ -89,6 +109,8 @@ def row_problems(lang, row, standard):
         bad = spelling.findall("\x00".join(fields[1:]))
         if bad:
             out.append("spelling of another variety: " + ", ".join(sorted(set(bad))))
+    if lang == "fr" and any(_FR_BREAKABLE.search(f) for f in fields):
+        out.append("a breakable space before a French mark or inside « »")
     if lang == "ru":
         for a in [answer] + list(wrong):
             if not russian_ok(a):
