@@ -95,7 +95,8 @@ void AdmobSmall::requestBanner() {
     showThroughCurrent();
   };
   bannerView->onBannerAdLoadFailed = [](const sdk::AdError& e) {
-    Log::error("Banner view failed to load an ad with error : " + e.toString());
+    // No fill or no network: nothing the player or the game did wrong.
+    Log::info("Banner view failed to load an ad with error : " + e.toString());
     isLoaded = false;
     showThroughCurrent();
   };

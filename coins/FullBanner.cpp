@@ -101,7 +101,7 @@ void FullBanner::showInterstitialSure() {
   LoadInterstitialAd(unitId());
   if (isReadyUnity) {
     nextTimeAd = utcNow() + std::chrono::seconds(AppParams::SECONDS_AFTER_SECOND_NETWORK);
-    Log::error("Showing Ad: " + placement());
+    Log::info("Showing Ad: " + placement());
     ShowAd();
   }
 }
@@ -115,12 +115,13 @@ void FullBanner::LoadInterstitialAd(const std::string& adUnitId) {
   platform::Ref<FullBanner> self(this);
   sdk::firstAdNetwork().loadInterstitial(adUnitId, [self](std::shared_ptr<sdk::InterstitialAd> ad,
                                                           const sdk::AdError* error) {
+    // An advertisement that does not fill or load is no fault of ours.
     if (error) {
-      Log::error("Interstitial ad failed to load an ad with error : " + error->toString());
+      Log::info("Interstitial ad failed to load an ad with error : " + error->toString());
       return;
     }
     if (!ad) {
-      Log::error("Unexpected error: Interstitial load event fired with null ad and null error.");
+      Log::warning("Unexpected error: Interstitial load event fired with null ad and null error.");
       return;
     }
     FullBanner* f = self.get();
@@ -134,7 +135,7 @@ void FullBanner::LoadInterstitialAd(const std::string& adUnitId) {
     ad->onAdFullScreenContentOpened = [] { Log::info("Interstitial ad full screen content opened."); };
     ad->onAdFullScreenContentClosed = [] { Log::info("Interstitial ad full screen content closed."); };
     ad->onAdFullScreenContentFailed = [self](const sdk::AdError& e) {
-      Log::error("Interstitial ad failed to open full screen content with error : " + e.toString());
+      Log::info("Interstitial ad failed to open full screen content with error : " + e.toString());
       // Nothing was shown, so the next request may show one.
       if (FullBanner* m = self.get()) nextTimeAd = m->pacingBeforeShow_;
     };
@@ -152,7 +153,7 @@ void FullBanner::ShowAds() {
     Log::info("Showing interstitial ad.");
     interstitial->show();
   } else {
-    Log::error("Interstitial ad is not ready yet.");
+    Log::info("Interstitial ad is not ready yet.");
   }
 }
 

@@ -69,5 +69,5 @@ void CanvasFinish::openAchivements() { PlayGames::showArchivementsStatic(); }
 void CanvasFinish::sharePoints() {
   std::string text = platform::text::replaceAll(Idioma::getText("compartir_punts"), "#appname",
                                                 platform::Engine::current().app().productName());
-  Util::share(text);
+  Util::share(text, this);
 }

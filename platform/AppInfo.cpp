@@ -50,6 +50,13 @@ std::string AppInfo::value(const std::string& key) const {
   return it == values_.end() ? std::string() : it->second;
 }
 
+std::vector<std::string> AppInfo::keysStartingWith(const std::string& prefix) const {
+  std::vector<std::string> keys;
+  for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+    keys.push_back(it->first);
+  return keys;
+}
+
 fs::path AppInfo::programDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);

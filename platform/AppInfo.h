@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +29,8 @@ class AppInfo {
   // "admob.androidBanner". Empty when absent.
   std::string value(const std::string& key) const;
   bool has(const std::string& key) const { return values_.count(key) > 0; }
+  // The keys that start with prefix, in order (e.g. "desktopAds.").
+  std::vector<std::string> keysStartingWith(const std::string& prefix) const;
   // Replaces a value for this run (tests, the --config option).
   void setValue(const std::string& key, const std::string& value) { values_[key] = value; }
 

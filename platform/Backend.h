@@ -25,9 +25,12 @@ class Backend {
   virtual void stopSpeech() = 0;
   // Opens an address (web or mailto:); answers whether it was handed over.
   virtual bool openUrl(const std::string& url) = 0;
+  // Puts a text on the system clipboard; answers whether it is there.
+  virtual bool setClipboardText(const std::string& text) = 0;
 };
 
-// No window: nothing is drawn, sounds, speech and addresses are only recorded.
+// No window: nothing is drawn, sounds, speech, addresses and the clipboard
+// are only recorded.
 class HeadlessBackend : public Backend {
  public:
   bool hasWindow() const override { return false; }
@@ -37,6 +40,11 @@ class HeadlessBackend : public Backend {
   void playSound(const std::string& clip, float) override { lastSound = clip; ++soundsPlayed; }
   bool openUrl(const std::string& url) override {
     lastUrl = url;
+    return true;
+  }
+  bool setClipboardText(const std::string& text) override {
+    if (clipboardFails) return false;
+    clipboard = text;
     return true;
   }
   void queueSpeech(const std::vector<int16_t>& samples, int rate) override {
@@ -52,6 +60,8 @@ class HeadlessBackend : public Backend {
   std::string lastSound;
   int soundsPlayed = 0;
   std::string lastUrl;
+  std::string clipboard;
+  bool clipboardFails = false;  // a clipboard that refuses the text (tests)
   std::vector<size_t> speech;  // sample counts of the utterances not yet stopped
   int speechRate = 0;
   int speechStops = 0;

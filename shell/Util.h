@@ -37,8 +37,10 @@ class Util {
   static void goToRateThisApp();
   static void goToRateApp(const std::string& pakage);
   static void goToMyAPPs();
-  static void share();
-  static void share(const std::string& txt);
+  // On a phone the system's share sheet; on a desktop the text goes to the
+  // clipboard and a toast (hidden by host's routine) tells whether it did.
+  static void share(platform::Component* host = nullptr);
+  static void share(const std::string& txt, platform::Component* host = nullptr);
   static std::string getDownloadLink();
   static bool isAppIsntalled(const std::string& package);
   // Opens a link that came from outside the game (an announcement): only

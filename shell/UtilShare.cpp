@@ -87,13 +87,20 @@ std::string Util::getDownloadLink() {
   return web + "/store/apps/details?id=" + app().identifier();
 }
 
-void Util::share() { share(platform::text::replaceAll(Idioma::getText("compartir_punts"), "#appname", app().productName())); }
+void Util::share(platform::Component* host) {
+  share(platform::text::replaceAll(Idioma::getText("compartir_punts"), "#appname", app().productName()), host);
+}
 
-void Util::share(const std::string& txt) {
-  // Android's intent and the iOS share bridge do not exist on the desktop:
-  // there, sharing does nothing.
-  if (Platform::isAndroid() || Platform::isIPhone())
-    platform::Log::info("share: " + txt + " " + getDownloadLink());
+void Util::share(const std::string& txt, platform::Component* host) {
+  std::string shared = txt + " " + getDownloadLink();
+  if (Platform::isAndroid() || Platform::isIPhone()) {
+    platform::Log::info("share: " + shared);
+    return;
+  }
+  // A desktop has no share sheet: the text goes to the clipboard, to paste
+  // wherever the player wants it.
+  bool copied = platform::Engine::current().backend().setClipboardText(shared);
+  showToast(host, Idioma::getText(copied ? "compartir_copiado" : "compartir_no_copiado"), 2.5);
 }
 
 bool Util::isAppIsntalled(const std::string& package) {

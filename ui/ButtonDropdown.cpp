@@ -25,7 +25,7 @@ void ButtonDropdown::awake() {
     std::function<void()> action;
   };
   const Entry entries[] = {
-      {"VerticalLayout/ButtonShare", "share", &ButtonShare, [] { Util::share(); }},
+      {"VerticalLayout/ButtonShare", "share", &ButtonShare, [this] { Util::share(this); }},
       {"VerticalLayout/ButtonRate", "rate_now", &ButtonRate, [] { Util::goToRateApp(); }},
       {"VerticalLayout/ButtonSendMail", "send_bug", &ButtonSendMail, [] { Util::SendEmail(); }},
       {"VerticalLayout/ButtonMyAPPs", "my_apps", &ButtonMyAPPs, [] { Util::goToMyAPPs(); }},

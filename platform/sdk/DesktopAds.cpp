@@ -576,7 +576,18 @@ std::function<std::string(const std::string&)>& houseTexts() {
 DesktopAds::DesktopAds() : creatives(houseCreatives()), texts(houseTexts()), shared_(std::make_shared<Shared>()) {
   shared_->owner = this;
   // Outcomes may be chosen for a run, e.g. --config desktopAds.consentRequired=true.
+  // What is not understood is said, so that a typo does not pass for a choice.
   Settings& o = settings;
+  const AppInfo& app = Engine::current().app();
+  const std::string prefix = "desktopAds.";
+  std::vector<std::string> known;
+  auto given = [&](const char* name) {
+    known.emplace_back(name);
+    return app.value(prefix + name);
+  };
+  auto refuse = [&](const char* name, const std::string& v, const char* wanted) {
+    Log::warning(prefix + name + "=" + v + " ignored: the value must be " + wanted);
+  };
   const std::pair<const char*, bool*> flags[] = {
       {"bannerFills", &o.bannerFills},
       {"interstitialOpenFails", &o.interstitialOpenFails},
@@ -590,21 +601,31 @@ DesktopAds::DesktopAds() : creatives(houseCreatives()), texts(houseTexts()), sha
       {"rewardedFills", &o.rewardedFills},
       {"secondShowFails", &o.secondShowFails},
   };
-  const AppInfo& app = Engine::current().app();
   for (auto [name, flag] : flags) {
-    std::string v = app.value(std::string("desktopAds.") + name);
+    std::string v = given(name);
     if (v == "true" || v == "false") *flag = v == "true";
+    else if (!v.empty()) refuse(name, v, "true or false");
   }
-  std::string load = app.value("desktopAds.interstitialLoad");
-  if (load == "fails") o.interstitialLoad = Settings::Load::Fails;
-  if (load == "neither") o.interstitialLoad = Settings::Load::Neither;
+  std::string load = given("interstitialLoad");
+  if (load == "fills") o.interstitialLoad = Settings::Load::Fills;
+  else if (load == "fails") o.interstitialLoad = Settings::Load::Fails;
+  else if (load == "neither") o.interstitialLoad = Settings::Load::Neither;
+  else if (!load.empty()) refuse("interstitialLoad", load, "fills, fails or neither");
   const std::pair<const char*, double*> times[] = {
       {"loadSeconds", &o.loadSeconds}, {"closeAfterSeconds", &o.closeAfterSeconds}, {"videoSeconds", &o.videoSeconds}};
   for (auto [name, value] : times) {
-    std::string v = app.value(std::string("desktopAds.") + name);
+    std::string v = given(name);
+    if (v.empty()) continue;
     char* end = nullptr;
-    double d = v.empty() ? -1 : std::strtod(v.c_str(), &end);
-    if (end && *end == 0 && d >= 0 && d <= 600) *value = d;
+    double d = std::strtod(v.c_str(), &end);
+    if (*end == 0 && d >= 0 && d <= 600) *value = d;
+    else refuse(name, v, "a number of seconds from 0 to 600");
+  }
+  for (const std::string& key : app.keysStartingWith(prefix)) {
+    if (std::find(known.begin(), known.end(), key.substr(prefix.size())) != known.end()) continue;
+    std::string names;
+    for (const std::string& k : known) names += (names.empty() ? "" : ", ") + k;
+    Log::warning(key + " is not a setting of the advertising stand-in and changes nothing; the settings are " + names);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Camera.h"
+#include "platform/DesktopAddress.h"
 #include "platform/Engine.h"
 #include "platform/sdl/ImageCodecs.h"
 #include "platform/InputField.h"
@@ -380,13 +381,31 @@ void SdlBackend::stopSpeech() {
 }
 
 bool SdlBackend::openUrl(const std::string& url) {
-  lastUrl = url;
+  std::string address = desktopAddress(url);
+  if (address.empty()) {
+    Log::warning("A desktop does not open " + url);
+    return false;
+  }
+  lastUrl = address;
   if (!options_.openUrls) {
-    Log::info("Address not opened (no desktop): " + url);
+    Log::info("Address not opened (no desktop): " + address);
     return true;
   }
-  if (SDL_OpenURL(url.c_str()) != 0) {
+  if (SDL_OpenURL(address.c_str()) != 0) {
     Log::warning(std::string("Cannot open the address: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool SdlBackend::setClipboardText(const std::string& text) {
+  // The clipboard belongs to the video system.
+  if (!videoInit_) {
+    Log::warning("Cannot set the clipboard: no video system");
+    return false;
+  }
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    Log::warning(std::string("Cannot set the clipboard: ") + SDL_GetError());
     return false;
   }
   return true;

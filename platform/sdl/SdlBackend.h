@@ -59,7 +59,10 @@ class SdlBackend : public Backend {
   void stopSpeech() override;
   // The sound device, once something has played (tests look at its queue).
   Audio* audio() const { return audio_.get(); }
+  // Web and mail addresses as they are, store addresses as the store's web
+  // page; anything else is refused.
   bool openUrl(const std::string& url) override;
+  bool setClipboardText(const std::string& text) override;
 
   // Draws the current picture afresh and writes it as PNG.
   bool saveScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error);
@@ -94,7 +97,7 @@ class SdlBackend : public Backend {
   Painter* painter() const { return painter_.get(); }
   int sleepTimeout() const { return sleepTimeout_; }
   int framesDrawn() const { return framesDrawn_; }
-  std::string lastUrl;
+  std::string lastUrl;  // as handed to the desktop
 
  private:
   Audio* sound();  // made on first use; none when sound is off

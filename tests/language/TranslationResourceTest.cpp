@@ -56,6 +56,8 @@ const std::vector<std::string> kCodeTags = {
     "valora_titulo", "valora_mensaje",
     // side menu
     "share", "rate_now", "send_bug", "my_apps", "about", "choose_language",
+    // sharing on a desktop: the text goes to the clipboard
+    "compartir_copiado", "compartir_no_copiado",
     // reading aloud
     "lectura_activada",
     // reporting a question from a game screen

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "language/Idioma.h"
+#include "platform/Element.h"
+#include "platform/Text.h"
+#include "screens/Screens.h"
 #include "shell/IphoneId.h"
 #include "shell/AppParams.h"
 #include "shell/Util.h"
@@ -48,11 +52,68 @@ TEST(StoreLinks, ByPlatform) {
   EXPECT_FALSE(Util::isAppIsntalled("com.other.app"));
 }
 
-TEST(Sharing, DesktopSharesNothing) {
-  EngineFixture f;
-  Util::lastOpenedUrl.clear();
-  Util::share("I scored 900");
-  Util::share();
-  EXPECT_TRUE(Util::lastOpenedUrl.empty());
-  EXPECT_TRUE(f.engine->headless()->lastUrl.empty());
+namespace {
+// A desktop player with the side menu and the finish screen at hand.
+struct Desk : EngineFixture {
+  explicit Desk(const char* lang) {
+    registerScreens(*engine);
+    testing_support::withoutAdsAndDailyAward(*engine);
+    engine->prefs().setString("IDIOMA", lang);
+    engine->prefs().setInt("firts_time_coins_1", 1);
+  }
+  std::string& clipboard() { return engine->headless()->clipboard; }
+  std::vector<std::string> toasts() {
+    std::vector<std::string> out;
+    for (platform::Element* e : engine->findAllWithTag(Util::TOAST_TAG))
+      if (e->name() == "Toast") out.push_back(driver->text(e->path() + "/TextToast"));
+    return out;
+  }
+  std::string sharedText(const std::string& txt) { return txt + " " + Util::getDownloadLink(); }
+};
+}  // namespace
+
+TEST(Sharing, ADesktopCopiesTheTextAndSaysWhetherItDid) {
+  struct Case {
+    const char* lang;
+    bool fails;
+    const char* toast;
+  };
+  const Case cases[] = {
+      {"en", false, "Copied to the clipboard"},
+      {"es", false, "Copiado al portapapeles"},
+      {"en", true, "Couldn't copy to the clipboard"},
+      {"ru", true, "Не удалось скопировать в буфер обмена"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + (c.fails ? " failing" : ""));
+    Desk d(c.lang);
+    d.engine->headless()->clipboardFails = c.fails;
+    d.driver->open("MainScene");
+    d.driver->click("Canvas/Menu/ButtonMenu");
+    d.driver->seconds(0.5);
+    d.driver->click("Canvas/Menu/VerticalLayout/ButtonShare");
+    std::string text = platform::text::replaceAll(Idioma::getText("compartir_punts"), "#appname", "Vorla Trivia");
+    EXPECT_EQ(d.clipboard(), c.fails ? "" : d.sharedText(text));
+    EXPECT_EQ(d.toasts(), std::vector<std::string>{c.toast});
+    d.driver->seconds(2.6);
+    EXPECT_TRUE(d.toasts().empty()) << "the toast goes";
+  }
+}
+
+TEST(Sharing, TheFinishScreenCopiesItsTextAndAPhoneCopiesNothing) {
+  Desk d("en");
+  d.driver->open("FinishScene");
+  d.driver->seconds(0.5);
+  d.driver->click("Canvas/ButtonShare");
+  EXPECT_EQ(d.clipboard(), d.sharedText("I'm playing Vorla Trivia! Think you can beat me?"));
+  EXPECT_EQ(d.toasts(), std::vector<std::string>{"Copied to the clipboard"});
+  d.driver->seconds(3);
+  // A phone has its own share sheet: nothing goes to a clipboard, no toast.
+  d.clipboard().clear();
+  for (const char* phone : {"Android", "IPhonePlayer"}) {
+    d.engine->app().setPlatformId(phone);
+    d.driver->click("Canvas/ButtonShare");
+    EXPECT_EQ(d.clipboard(), "") << phone;
+    EXPECT_TRUE(d.toasts().empty()) << phone;
+  }
 }

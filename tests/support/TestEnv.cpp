@@ -28,7 +28,10 @@ TempDir::~TempDir() {
 }
 
 LogCapture::LogCapture() {
-  platform::Log::setListener([this](platform::Log::Level, const std::string& line) { lines.push_back(line); });
+  platform::Log::setListener([this](platform::Log::Level level, const std::string& line) {
+    lines.push_back(line);
+    if (level != platform::Log::Level::Info) problems.push_back(line);
+  });
 }
 
 LogCapture::~LogCapture() { platform::Log::setListener(nullptr); }

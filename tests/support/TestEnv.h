@@ -28,6 +28,7 @@ class LogCapture {
   ~LogCapture();
   bool contains(const std::string& needle) const;
   std::vector<std::string> lines;
+  std::vector<std::string> problems;  // the warning and error lines among them
 };
 
 std::filesystem::path assetsDir();

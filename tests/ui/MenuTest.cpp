@@ -115,7 +115,7 @@ TEST(SideMenu, EveryEntryClosesTheMenuAndDoesItsJob) {
     const char* dialog;   // what opened over the screen
   };
   const Case cases[] = {
-      {"ButtonShare", "", nullptr},  // a desktop has no share sheet
+      {"ButtonShare", "", nullptr},  // a desktop copies the text instead
       {"ButtonRate", "market://search?q=Vorla Games", nullptr},
       {"ButtonSendMail", "mailto:support@vorlagames.com?subject=Game%20bugs&body=", nullptr},
       {"ButtonMyAPPs", "market://search?q=Vorla Games", nullptr},

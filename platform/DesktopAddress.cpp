@@ -1,0 +1,91 @@
+#include "platform/DesktopAddress.h"
+
+#include <string_view>
+
+#include "platform/Text.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kStoreWeb = "https://play.google.com/store/";
+
+bool hasBlankOrControl(std::string_view s) {
+  for (unsigned char c : s)
+    if (c <= 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// A market query as a web query: what may stand in a query stays (an
+// existing %XX escape too, and "+", which means a blank in both), anything
+// else is percent-encoded, so the web address has no blank in it.
+std::string webQuery(std::string_view q) {
+  static const char* hex = "0123456789ABCDEF";
+  static constexpr std::string_view kept = "-._~!$'()*+,;=:@/?&";
+  std::string out;
+  for (size_t i = 0; i < q.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(q[i]);
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                 kept.find(static_cast<char>(c)) != std::string_view::npos;
+    bool escape = c == '%' && i + 2 < q.size() && isHex(q[i + 1]) && isHex(q[i + 2]);
+    if (plain || escape) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
+    }
+  }
+  return out;
+}
+
+// The value of `name` in a query, empty when it is missing.
+std::string_view queryValue(std::string_view query, std::string_view name) {
+  for (size_t at = 0; at <= query.size();) {
+    size_t end = query.find('&', at);
+    if (end == std::string_view::npos) end = query.size();
+    std::string_view pair = query.substr(at, end - at);
+    if (pair.size() > name.size() && pair.substr(0, name.size()) == name && pair[name.size()] == '=')
+      return pair.substr(name.size() + 1);
+    at = end + 1;
+  }
+  return {};
+}
+
+// The web pages of the store's addresses: an app's page, a developer's page
+// and a search (for apps, as the store app searches).
+std::string storePage(std::string_view rest) {
+  size_t mark = rest.find('?');
+  if (mark == std::string_view::npos) return "";
+  std::string_view page = rest.substr(0, mark);
+  std::string_view query = rest.substr(mark + 1);
+  if (page == "details" && !queryValue(query, "id").empty())
+    return std::string(kStoreWeb) + "apps/details?" + webQuery(query);
+  if (page == "dev" && !queryValue(query, "id").empty())
+    return std::string(kStoreWeb) + "apps/dev?" + webQuery(query);
+  if (page == "search" && !queryValue(query, "q").empty()) {
+    std::string web = std::string(kStoreWeb) + "search?" + webQuery(query);
+    return queryValue(query, "c").empty() ? web + "&c=apps" : web;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string desktopAddress(const std::string& url) {
+  size_t colon = url.find(':');
+  if (colon == std::string::npos) return "";
+  std::string scheme = text::toLower(url.substr(0, colon));
+  std::string_view rest = std::string_view(url).substr(colon + 1);
+  if (scheme == "market") {
+    if (!text::startsWith(rest, "//")) return "";
+    return storePage(rest.substr(2));
+  }
+  if (hasBlankOrControl(url)) return "";
+  if (scheme == "http" || scheme == "https") return text::startsWith(rest, "//") && rest.size() > 2 ? url : "";
+  if (scheme == "mailto") return rest.empty() ? "" : url;
+  return "";
+}
+
+}  // namespace platform
