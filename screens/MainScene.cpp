@@ -147,7 +147,7 @@ void buildMainScene(Element& root) {
 void buildCanvasToast(Element& root) {
   root.setTag("Toast");
   root.addComponent<Layer>(LayerKind::Toast);  // over everything, never in the way
-  Element* toast = kit::panel(&root, "Toast", Color::rgba(0x10, 0x12, 0x24, 0xEE), 60);
+  Element* toast = kit::panel(&root, "Toast", Color::rgba(0x10, 0x12, 0x24), 60);  // opaque: what it covers must not show through
   toast->setTag("Toast");
   toast->anchor(0.5f, 0, 0, 205, 780, 110);  // under the top bar; a screen's ToastPlace moves it
   auto* face = toast->getComponent<Image>();
