@@ -228,6 +228,10 @@ class Banks(unittest.TestCase):
             row = ("t", 1, plain, "x", ["a", "b", "c"])
             self.assertTrue(any("French mark" in p for p in rules.row_problems("fr", row, True)), plain)
             self.assertEqual(rules.row_problems("fr", ("t", 1, set_apart, "x", ["a", "b", "c"]), True), [])
+        # One apostrophe, the typographic one; quotes and ends of words untouched.
+        self.assertEqual(rules.typeset("en", "Who wrote 'Côte d'Ivoire's song' in the 1980s?"),
+                         "Who wrote 'Côte d\u2019Ivoire\u2019s song' in the 1980s?")
+        self.assertEqual(rules.typeset("fr", "Qu'est-ce que l'ADN ?"), "Qu\u2019est-ce que l\u2019ADN\u202f?")
 
     def test_currency_units_lose_the_country_adjective(self):
         cases = [("en", "Japanese yen", "yen"), ("en", "West African CFA franc", "franc"), ("es", "yen japonés", "yen"),

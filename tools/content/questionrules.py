@@ -60,8 +60,13 @@ _FR_CLOSE = re.compile(r"[ \t\u202f]+»")
 _FR_BREAKABLE = re.compile(r"[ \t][?!:;»]|«[ \t]")
 
 
+_APOSTROPHE = re.compile(r"(?<=\w)'(?=\w)")
+
+
 def typeset(lang, s):
-    """The text with the spaces its language's punctuation needs."""
+    """The text as the player reads it: one apostrophe (’) in every language,
+    and the spaces French punctuation needs."""
+    s = _APOSTROPHE.sub("\u2019", s)
     if lang != "fr":
         return s
     s = _FR_NARROW.sub("\u202f\\1", s)
