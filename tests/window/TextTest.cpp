@@ -154,6 +154,7 @@ TEST(Text, NoBreakSpacesHoldTheMarkOnItsLine) {
   TTF_Font* font = fonts.get(20, false);
   ASSERT_NE(font, nullptr);
   EXPECT_TRUE(fonts.missingGlyphs("\u00A0\u202F").empty());
+  EXPECT_TRUE(fonts.missingGlyphs("\u00A0\u202F", true).empty());
   int joined = 0, nb = 0, narrow = 0, h = 0;
   TTF_SizeUTF8(font, "mm", &joined, &h);
   TTF_SizeUTF8(font, "m\u00A0m", &nb, &h);
