@@ -99,6 +99,23 @@ TEST(QuestionText, FrenchMarksNeverStartALine) {
   }
 }
 
+// Spanish questions open their questions and exclamations (answers may be
+// titles in another language: "Help!").
+TEST(QuestionText, SpanishQuestionsOpenTheirMarks) {
+  auto count = [](const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+  };
+  for (const char* base : {"ES", "SOLA_ES"}) {
+    std::vector<std::string> problems;
+    for (const auto& r : readSource(sourcesDir() / (std::string(base) + ".tsv")))
+      if (count(r.pregunta, "¿") != count(r.pregunta, "?") || count(r.pregunta, "¡") != count(r.pregunta, "!"))
+        problems.push_back(where(base, r));
+    EXPECT_TRUE(problems.empty()) << problems.size() << " questions, first: " << problems.front();
+  }
+}
+
 TEST(QuestionText, GiveAwaysAndSpellingsAreFound) {
   auto row = [](std::string q, std::string a, std::vector<std::string> wrong) {
     Row r;
