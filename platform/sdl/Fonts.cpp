@@ -246,7 +246,19 @@ Layout breakLines(TTF_Font* font, const std::string& text, bool wrap, int maxWid
       continue;
     }
     std::string line;
-    for (const std::string& word : text::split(p, ' ')) {
+    // A text written with a plain space before its mark (an announcement
+    // from the server) is held together the same way.
+    std::vector<std::string> words;
+    for (std::string& word : text::split(p, ' ')) {
+      std::u32string first = text::decode(word.substr(0, 4));
+      bool glued = !words.empty() && !words.back().empty() &&
+                   ((!first.empty() && holdsToPrevious(first.front())) || text::endsWith(words.back(), "«"));
+      if (glued)
+        words.back() += " " + word;
+      else
+        words.push_back(std::move(word));
+    }
+    for (const std::string& word : words) {
       std::string candidate = line.empty() ? word : line + " " + word;
       if (width(candidate) <= maxWidth) {
         line = candidate;
@@ -263,7 +275,8 @@ Layout breakLines(TTF_Font* font, const std::string& text, bool wrap, int maxWid
           if (!cur.empty() && width(text::encode(next)) > maxWidth) {
             // Not at a no-break space either: a mark keeps a letter of its word.
             size_t cut = cur.size();
-            while (cut > 1 && (holdsToPrevious(next[cut]) || holdsToNext(next[cut - 1]))) --cut;
+            // (a plain space here is one that holds a mark to its word)
+            while (cut > 1 && (holdsToPrevious(next[cut]) || next[cut] == U' ' || holdsToNext(next[cut - 1]))) --cut;
             out.lines.push_back(text::encode(next.substr(0, cut)));
             cur = next.substr(cut);
           } else {

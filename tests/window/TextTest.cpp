@@ -162,25 +162,29 @@ TEST(Text, NoBreakSpacesHoldTheMarkOnItsLine) {
   EXPECT_GT(nb, joined);
   EXPECT_GT(narrow, joined);
   EXPECT_LT(narrow, nb);
-  const std::string sentence =
-      "Quel peintre a fait «\u00A0la Joconde\u00A0»\u202F? Score\u00A0: 10 questions\u00A0: sans faute\u202F!";
-  const std::u32string marks = U"?!:;»\u00A0\u202F";
+  const std::u32string marks = U" ?!:;»\u00A0\u202F";
   auto withoutSpaces = [](const std::string& s) { return text::replaceAll(s, " ", ""); };
   int m = 0;
   TTF_SizeUTF8(font, "m", &m, &h);
-  // From lines narrower than a word (broken between letters) to one line.
-  for (int width = 3 * m; width <= 30 * m; width += m / 2) {
-    auto lines = sdl::TextCache::layout(font, sentence, true, width);
-    std::string back;
-    for (const auto& l : lines) {
-      std::u32string cps = text::decode(l);
-      ASSERT_FALSE(cps.empty()) << width;
-      EXPECT_EQ(marks.find(cps.front()), std::u32string::npos) << "line starts with a mark: " << l;
-      EXPECT_NE(cps.back(), U'«') << l;
-      EXPECT_NE(cps.back(), U'\u00A0') << l;
-      back += l;
+  // Set with no-break spaces, and with plain ones as a message from outside may be.
+  for (const std::string sentence :
+       {"Quel peintre a fait «\u00A0la Joconde\u00A0»\u202F? Score\u00A0: 10 questions\u00A0: sans faute\u202F!",
+        "Quel peintre a fait « la Joconde » ? Score : 10 questions : sans faute !"}) {
+    // From lines narrower than a word (broken between letters) to one line.
+    for (int width = 3 * m; width <= 30 * m; width += m / 2) {
+      auto lines = sdl::TextCache::layout(font, sentence, true, width);
+      std::string back;
+      for (const auto& l : lines) {
+        std::u32string cps = text::decode(l);
+        ASSERT_FALSE(cps.empty()) << width;
+        EXPECT_EQ(marks.find(cps.front()), std::u32string::npos) << "line starts with a mark: " << l;
+        EXPECT_NE(cps.back(), U'«') << l;
+        EXPECT_NE(cps.back(), U'\u00A0') << l;
+        EXPECT_NE(cps.back(), U' ') << l;
+        back += l;
+      }
+      EXPECT_EQ(withoutSpaces(back), withoutSpaces(sentence)) << "width " << width;
     }
-    EXPECT_EQ(withoutSpaces(back), withoutSpaces(sentence)) << "width " << width;
   }
 }
 
