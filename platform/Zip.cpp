@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <mutex>
 
 #include "platform/SharedLibrary.h"
 #include "platform/Text.h"
@@ -80,6 +81,15 @@ struct FileCloser {
   void operator()(zip_file_t* f) const { api().fclose(f); }
 };
 
+// zip_open sets up tables of its own on first use without a lock: two
+// threads opening their first archives together could see a half-made one
+// and take a new archive for a read-only one. Opening is one at a time.
+zip_t* openArchive(const fs::path& archive, int flags, int* code) {
+  static std::mutex opening;
+  std::lock_guard<std::mutex> lock(opening);
+  return api().open(archive.c_str(), flags, code);
+}
+
 std::string openError(int code) {
   zip_error_t e;
   api().error_init_with_code(&e, code);
@@ -111,7 +121,7 @@ bool isSafeEntryName(const std::string& name) {
 
 ExtractResult unzip(const fs::path& archive, const fs::path& folder, const std::vector<std::string>& only) {
   int code = 0;
-  std::unique_ptr<zip_t, ArchiveCloser> z(api().open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+  std::unique_ptr<zip_t, ArchiveCloser> z(openArchive(archive, ZIP_RDONLY | ZIP_CHECKCONS, &code));
   if (!z) throw ZipError("Cannot open archive " + archive.string() + ": " + openError(code));
 
   ExtractResult result;
@@ -177,7 +187,7 @@ ExtractResult unzip(const fs::path& archive, const fs::path& folder, const std::
 
 void write(const fs::path& archive, const std::vector<Entry>& entries) {
   int code = 0;
-  std::unique_ptr<zip_t, ArchiveCloser> z(api().open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+  std::unique_ptr<zip_t, ArchiveCloser> z(openArchive(archive, ZIP_CREATE | ZIP_TRUNCATE, &code));
   if (!z) throw ZipError("Cannot create archive " + archive.string() + ": " + openError(code));
   for (const auto& e : entries) {
     zip_source_t* src = api().source_buffer(z.get(), e.data.data(), e.data.size(), 0);
