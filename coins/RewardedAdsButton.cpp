@@ -3,6 +3,7 @@
 #include "coins/CoinsHelper.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
+#include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "shell/AppParams.h"
@@ -18,6 +19,8 @@ void RewardedAdsButton::awake() {
   _showAdButton = getComponent<platform::Button>();
   setPressable(false);
   if (!Admob::isAdmob()) return;
+  // While another copy holds the profile, the coins of a video could not be kept.
+  if (platform::Engine::current().prefs().heldByAnother()) return;
   Log::info("Loading Ad: " + placement());
   load();
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "coins/CoinsHelper.h"
+#include "coins/RewardedAdsButton.h"
 #include "language/Idioma.h"
 #include "platform/Label.h"
 #include "platform/Text.h"
@@ -154,6 +155,41 @@ TEST(Saving, AProfileHeldByAnotherCopyIsToldAndNeverWritten) {
   sqlite3_close(other);
   EXPECT_EQ(stored(file, "game_coins"), 250);
   EXPECT_EQ(readFile(records), recordsBefore);
+}
+
+TEST(Saving, NoVideoForCoinsIsOfferedOnAProfileHeldByAnotherCopy) {
+  for (bool held : {false, true}) {
+    testing_support::TempDir data;
+    fs::path file = data.path() / "preferences.sqlite";
+    {
+      EngineFixture first(data.path());
+      registerScreens(*first.engine);
+      first.driver->open("MainScene");
+      first.driver->frames(2);
+    }
+    platform::sdk::LocalGameServices::resetInstance();
+    sqlite3* other = nullptr;
+    if (held) {
+      ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+      sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+      ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    {
+      LogCapture log;  // the held store is reported
+      EngineFixture f(data.path());
+      registerScreens(*f.engine);
+      ASSERT_EQ(f.engine->prefs().heldByAnother(), held);
+      f.driver->open("MainScene");
+      f.driver->seconds(1.5);  // a video has loaded by now
+      auto* button = f.driver->require("Canvas/ButtonRewarded").getComponent<RewardedAdsButton>();
+      EXPECT_EQ(button->isPressable(), !held) << (held ? "held" : "free");
+    }
+    platform::sdk::LocalGameServices::resetInstance();
+    if (other) {
+      sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+    }
+  }
 }
 
 TEST(Saving, CoinsStopAtTheLimitsInsteadOfWrapping) {
