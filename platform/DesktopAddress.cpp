@@ -15,30 +15,10 @@ bool hasBlankOrControl(std::string_view s) {
   return false;
 }
 
-bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 // A market query as a web query: what may stand in a query stays (an
 // existing %XX escape too, and "+", which means a blank in both), anything
 // else is percent-encoded, so the web address has no blank in it.
-std::string webQuery(std::string_view q) {
-  static const char* hex = "0123456789ABCDEF";
-  static constexpr std::string_view kept = "-._~!$'()*+,;=:@/?&";
-  std::string out;
-  for (size_t i = 0; i < q.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(q[i]);
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                 kept.find(static_cast<char>(c)) != std::string_view::npos;
-    bool escape = c == '%' && i + 2 < q.size() && isHex(q[i + 1]) && isHex(q[i + 2]);
-    if (plain || escape) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(hex[c >> 4]);
-      out.push_back(hex[c & 15]);
-    }
-  }
-  return out;
-}
+std::string webQuery(std::string_view q) { return text::percentEncode(q, "!$'()*+,;=:@/?&", true); }
 
 // The value of `name` in a query, empty when it is missing.
 std::string_view queryValue(std::string_view query, std::string_view name) {

@@ -166,4 +166,24 @@ bool endsWith(std::string_view s, std::string_view x) {
   return s.size() >= x.size() && s.substr(s.size() - x.size()) == x;
 }
 
+std::string percentEncode(std::string_view s, std::string_view alsoKept, bool keepEscapes) {
+  static const char* hex = "0123456789ABCDEF";
+  auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                 c == '.' || c == '~' || alsoKept.find(static_cast<char>(c)) != std::string_view::npos;
+    bool escape = keepEscapes && c == '%' && i + 2 < s.size() && isHex(s[i + 1]) && isHex(s[i + 2]);
+    if (plain || escape) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
+    }
+  }
+  return out;
+}
+
 }  // namespace platform::text

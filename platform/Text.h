@@ -26,5 +26,8 @@ std::vector<std::string> split(std::string_view s, char sep);
 std::string replaceAll(std::string s, std::string_view from, std::string_view to);
 bool startsWith(std::string_view s, std::string_view prefix);
 bool endsWith(std::string_view s, std::string_view suffix);
+// Percent-encodes every byte but letters, digits, "-._~" and those in
+// `alsoKept`; with keepEscapes, an existing %XX escape stays as it is.
+std::string percentEncode(std::string_view s, std::string_view alsoKept = "", bool keepEscapes = false);
 
 }  // namespace platform::text

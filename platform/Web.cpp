@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SharedLibrary.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -171,22 +172,7 @@ WebClient::~WebClient() {
 
 WebClient& WebClient::current() { return Engine::current().web(); }
 
-std::string WebClient::escape(const std::string& value) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : value) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                 c == '_' || c == '.' || c == '~';
-    if (plain) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(hex[c >> 4]);
-      out.push_back(hex[c & 15]);
-    }
-  }
-  return out;
-}
+std::string WebClient::escape(const std::string& value) { return text::percentEncode(value); }
 
 void WebClient::start(const std::shared_ptr<WebTransfer>& tp) {
   WebTransfer& t = *tp;

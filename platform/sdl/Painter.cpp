@@ -408,6 +408,12 @@ bool Painter::sameAsLast() const {
   return true;
 }
 
+long long Painter::pixelsRedrawn() const {
+  long long n = 0;
+  for (const SDL_Rect& r : changed_) n += area(r);
+  return n;
+}
+
 void Painter::paint(Engine& engine, const View& view, Paint how, bool mayKeep) {
   engine_ = &engine;
   view_ = view;
@@ -445,8 +451,6 @@ void Painter::paint(Engine& engine, const View& view, Paint how, bool mayKeep) {
     play();
     changed_ = {whole};
   }
-  redrawn_ = 0;
-  for (const SDL_Rect& r : changed_) redrawn_ += area(r);
   painted_ = true;
   previous_.swap(commands_);
   commands_.clear();

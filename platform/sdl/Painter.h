@@ -52,7 +52,7 @@ class Painter {
   void paint(Engine& engine, const View& view, Paint how = Paint::Whole, bool mayKeep = false);
   // The output rectangles the last paint drew afresh (none: unchanged).
   const std::vector<SDL_Rect>& changed() const { return changed_; }
-  long long pixelsRedrawn() const { return redrawn_; }
+  long long pixelsRedrawn() const;
   // One textured triangle list of the picture being recorded.
   void submit(std::vector<SDL_Vertex> v, std::vector<int> i, SDL_Texture* t);
   // A fingerprint of everything paint() would draw: equal values mean an
@@ -99,7 +99,6 @@ class Painter {
   std::vector<SDL_Rect> changed_;
   bool painted_ = false;
   uint64_t nextSerial_ = 1;
-  long long redrawn_ = 0;
   uint64_t frame_ = 0;
   Engine* engine_ = nullptr;
   const Element* layerRoot_ = nullptr;
