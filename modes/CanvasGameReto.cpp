@@ -1,5 +1,7 @@
 #include "modes/CanvasGameReto.h"
 
+#include "coins/CoinsHelper.h"
+#include "language/Idioma.h"
 #include "modes/ButtonAnswer.h"
 #include "modes/HelpPayment.h"
 #include "platform/Element.h"
@@ -22,10 +24,10 @@ std::string firstLetters(const std::string& word, size_t n) {
 }
 size_t letters(const std::string& s) { return text::decode(s).size(); }
 
-// The text cleaning of the game, and the marks a player need not find on
-// the keyboard to type a word: ő, ű, ç, ñ, ё; no-break spaces (French sets
-// its marks apart with them), typographic apostrophes, ? ! « » count as
-// the spaces and punctuation the cleaning leaves out.
+// The text cleaning of the game, with the marks that count as the spaces and
+// punctuation it leaves out: no-break spaces (French sets its marks apart
+// with them), typographic apostrophes, ? ! « ». Letters the cleaning keeps
+// (ñ, ç, ő, ű, ё) must be typed as they are.
 std::string typed(const std::string& s) {
   std::u32string plain;
   for (char32_t c : text::decode(s)) {
@@ -34,18 +36,7 @@ std::string typed(const std::string& s) {
       continue;
     plain += c;
   }
-  std::u32string cps = text::decode(StringUtil::clearTextStatic(text::encode(plain)));
-  for (char32_t& c : cps) {
-    switch (c) {
-      case U'ő': c = U'o'; break;
-      case U'ű': c = U'u'; break;
-      case U'ç': c = U'c'; break;
-      case U'ñ': c = U'n'; break;
-      case U'ё': c = U'е'; break;
-      default: break;
-    }
-  }
-  return text::encode(cps);
+  return StringUtil::clearTextStatic(text::encode(plain));
 }
 }  // namespace
 
@@ -104,7 +95,11 @@ bool CanvasGameReto::esCorrecteLaResposta() const {
 
 void CanvasGameReto::buttonValidate() {
   if (validant || !hasQuestions() || !inputField) return;
-  if (text::trim(inputField->text()).empty()) return;  // nothing typed is not a guess
+  if (text::trim(inputField->text()).empty() && !esCorrecteLaResposta()) {
+    // Nothing typed is no guess, unless the whole word is already shown.
+    Util::showToast(this, Idioma::getText("reto_escribe_palabra"), kHelpToastSeconds);
+    return;
+  }
   if (esCorrecteLaResposta()) {
     Logs::info("correcte");
     startRoutine(finishGame(preguntaActual));
@@ -125,7 +120,8 @@ void CanvasGameReto::ButtonHelp() {
   if (!hasQuestions() || validant) return;
   std::string whole = word(preguntaActual);
   std::string shown = textPrefix ? textPrefix->text : prefix[static_cast<size_t>(preguntaActual)];
-  if (letters(shown) >= letters(whole)) return;  // nothing left to reveal: nothing charged
+  // Too few coins is said first; a word with nothing left to reveal costs nothing.
+  if (letters(shown) >= letters(whole) && CoinsHelper::haveCoins(priceAjuda)) return;
   payForHelp(this, priceAjuda, false, [&] {
     prefix[static_cast<size_t>(preguntaActual)] = firstLetters(whole, letters(shown) + 1);
     if (textPrefix) textPrefix->setText(prefix[static_cast<size_t>(preguntaActual)]);

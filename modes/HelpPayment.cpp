@@ -4,24 +4,20 @@
 #include "language/Idioma.h"
 #include "shell/Util.h"
 
-namespace {
-constexpr double kToastSeconds = 1.5;
-}
-
 HelpOutcome payForHelp(platform::Component* host, int price, bool busy, const std::function<std::string()>& deliver,
                        bool* usedThisGame) {
   if (busy) return HelpOutcome::Busy;
   if (!CoinsHelper::haveCoins(price)) {
-    Util::showToast(host, Idioma::getText("no_coins"), kToastSeconds);
+    Util::showToast(host, Idioma::getText("no_coins"), kHelpToastSeconds);
     return HelpOutcome::NoCoins;
   }
   if (usedThisGame && *usedThisGame) {
-    Util::showToast(host, Idioma::getText("nomes_pots_utilizar_un_cop_aquest_comodi"), kToastSeconds);
+    Util::showToast(host, Idioma::getText("nomes_pots_utilizar_un_cop_aquest_comodi"), kHelpToastSeconds);
     return HelpOutcome::UsedUp;
   }
   std::string refusal = deliver ? deliver() : std::string();
   if (!refusal.empty()) {
-    Util::showToast(host, Idioma::getText(refusal), kToastSeconds);
+    Util::showToast(host, Idioma::getText(refusal), kHelpToastSeconds);
     return HelpOutcome::CannotDeliver;
   }
   CoinsHelper::downCoins(price);

@@ -23,6 +23,9 @@ class Component;
 //     answers.removeWrong(correctAnswer, 2);
 //     return std::string();
 //   });
+// How long the toast that says why a help was refused stays.
+inline constexpr double kHelpToastSeconds = 1.5;
+
 enum class HelpOutcome { Given, Busy, NoCoins, UsedUp, CannotDeliver };
 
 HelpOutcome payForHelp(platform::Component* host, int price, bool busy, const std::function<std::string()>& deliver,

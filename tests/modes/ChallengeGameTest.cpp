@@ -133,17 +133,44 @@ TEST(ChallengeGame, TheLetterHelpAndItsRefusals) {
   g.driver->click("Canvas/ButtonAnswer1");
   EXPECT_EQ(g.prefix(), text::toUpper(g.word(0)));
   EXPECT_EQ(text::decode(g.button(0)->getText()).size(), 3u);
+  // At full length with too few coins, the coins are what is told, first.
+  CoinsHelper::saveCoins(19);
+  g.driver->seconds(1.6);
+  g.driver->click("Canvas/ButtonHelp");
+  EXPECT_EQ(g.toast(), Idioma::getText("no_coins"));
+  EXPECT_EQ(CoinsHelper::getCoins(), 19);
+  g.driver->seconds(1.6);
   // Too few coins: the toast, nothing revealed.
   g.driver->click("Canvas/ButtonAnswer2");
-  CoinsHelper::saveCoins(19);
   std::string before = g.prefix();
   g.driver->click("Canvas/ButtonHelp");
   EXPECT_EQ(g.toast(), Idioma::getText("no_coins"));
   EXPECT_EQ(g.prefix(), before);
   EXPECT_EQ(CoinsHelper::getCoins(), 19);
-  // Nothing typed is no guess: no wrong picture.
+  g.driver->seconds(1.6);
+  // Nothing typed is no guess: no wrong picture, and a toast says what to do.
+  g.driver->click("Canvas/ButtonValidate");
+  EXPECT_FALSE(g.shown("Canvas/InputField/ImageWrong"));
+  EXPECT_EQ(g.toast(), Idioma::getText("reto_escribe_palabra"));
+  EXPECT_FALSE(g.game()->correctes[1]);
+}
+
+TEST(ChallengeGame, AnEmptyCheckOfAWholeShownWordIsRight) {
+  Challenge g;
+  GamePref::saveGameMode(6);
+  CoinsHelper::saveCoins(1000);
+  g.driver->open("GameSceneReto");
+  g.driver->frames(1);
+  size_t length = text::decode(g.word(0)).size();
+  for (size_t i = 3; i < length; ++i) g.driver->click("Canvas/ButtonHelp");
+  ASSERT_EQ(g.prefix(), text::toUpper(g.word(0)));
+  g.driver->seconds(1.6);
   g.driver->key(Key::Enter);
   EXPECT_FALSE(g.shown("Canvas/InputField/ImageWrong"));
+  g.driver->seconds(1.25);
+  EXPECT_TRUE(g.game()->correctes[0]);
+  EXPECT_EQ(g.button(0)->look(), ButtonAnswer::Look::Correct);
+  EXPECT_NE(g.toast(), Idioma::getText("reto_escribe_palabra"));
 }
 
 TEST(ChallengeGame, AccentsAndCaseDoNotMatter) {
@@ -154,7 +181,11 @@ TEST(ChallengeGame, AccentsAndCaseDoNotMatter) {
   };
   const Case cases[] = {
       {"Málaga", "malaga", true},  {"Malaga", "málaga", true},   {"Ötvös", "OTVOS", true},
-      {"Győr", "gyor", true},      {"Ёлка", "елка", true},        {"España", "espana", true},
+      // ñ, ç, ő, ű and ё are letters of their own, not accented ones.
+      {"España", "espana", false}, {"España", "ESPAÑA", true},    {"año", "ano", false},
+      {"Távcső", "tavcso", false}, {"Távcső", "tavcső", true},    {"Győr", "gyor", false},
+      {"Fűzfa", "fuzfa", false},   {"Ёлка", "елка", false},        {"Ёлка", "ёлка", true},
+      {"Façade", "facade", false}, {"Façade", "FAÇADE", true},
       {"Málaga", "alaga", false},  {"Berlin", "berlín ", true},   {"Berlin", "Berl", false},
       // No-break spaces and the marks they set apart, typographic apostrophes.
       {"Guernica", "«\u00A0guernica\u00A0»", true}, {"Rome\u202F!", "rome", true},
