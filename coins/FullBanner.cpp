@@ -101,7 +101,7 @@ void FullBanner::showInterstitialSure() {
   LoadInterstitialAd(unitId());
   if (isReadyUnity) {
     nextTimeAd = utcNow() + std::chrono::seconds(AppParams::SECONDS_AFTER_SECOND_NETWORK);
-    Log::info("Showing Ad: " + placement());
+    Log::error("Showing Ad: " + placement());
     ShowAd();
   }
 }
@@ -121,7 +121,7 @@ void FullBanner::LoadInterstitialAd(const std::string& adUnitId) {
       return;
     }
     if (!ad) {
-      Log::warning("Unexpected error: Interstitial load event fired with null ad and null error.");
+      Log::error("Unexpected error: Interstitial load event fired with null ad and null error.");
       return;
     }
     FullBanner* f = self.get();

@@ -20,9 +20,9 @@ void UmpManager::start() {
   if (!Admob::isAdmob()) return;
   platform::Ref<UmpManager> self(this);
   sdk::consentSdk().requestConsentInfoUpdate(false, [self](const sdk::AdError* error) {
-    // Usually no network: asked again at the next start.
+    // Asked again at the next start.
     if (error) {
-      platform::Log::info("Consent information not updated: " + error->toString());
+      platform::Log::error("Consent information not updated: " + error->toString());
       return;
     }
     UmpManager* m = self.get();
@@ -34,7 +34,7 @@ void UmpManager::LoadConsentForm() {
   platform::Ref<UmpManager> self(this);
   sdk::consentSdk().loadConsentForm([self](std::shared_ptr<sdk::ConsentForm> form, const sdk::AdError* error) {
     if (error) {
-      platform::Log::warning("Consent form not loaded: " + error->toString());
+      platform::Log::error("Consent form not loaded: " + error->toString());
       return;
     }
     UmpManager* m = self.get();
@@ -44,7 +44,7 @@ void UmpManager::LoadConsentForm() {
     if (consent.consentStatus() == sdk::ConsentStatus::Required) {
       form->show([self](const sdk::AdError* dismissError) {
         if (dismissError) {
-          platform::Log::warning("Consent form not shown: " + dismissError->toString());
+          platform::Log::error("Consent form not shown: " + dismissError->toString());
           return;
         }
         if (UmpManager* again = self.get()) again->LoadConsentForm();

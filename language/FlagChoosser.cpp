@@ -18,7 +18,7 @@ void FlagChoosser::changeIdioma() {
   std::string current = Idioma::getIdioma();
   if (idioma == current) return;
   idioma = current;
-  platform::Log::info("changeIdioma() " + idioma);
+  platform::Log::debug("changeIdioma() " + idioma);
   auto n = static_cast<size_t>(getIdiomaNum(idioma));
   auto* image = getComponent<platform::Image>();
   if (image && n < banderas.size()) image->sprite = banderas[n];

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/WallClock.h"
 #include "platform/Web.h"
@@ -224,7 +225,7 @@ void DialogNotification::buildDialog(int type, const std::string& id, const std:
 Routine DialogNotification::downloadMessage() {
   if (pathNotification.empty()) co_return;  // no endpoint configured
   std::string address = queryAddress();
-  Logs::info(address);
+  platform::Log::info(address);
   WebResponse r = co_await WebRequest::get(address);
   if (!r.answered()) {
     Logs::warn("Announcements not fetched: " + r.error);

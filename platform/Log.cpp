@@ -20,6 +20,13 @@ const char* prefixOf(Log::Level level) {
 
 void Log::info(const std::string& text) { write(Level::Info, text); }
 void Log::warning(const std::string& text) { write(Level::Warning, text); }
+bool& Log::debugOn() {
+  static bool on = true;
+  return on;
+}
+void Log::debug(const std::string& text) {
+  if (debugOn()) write(Level::Info, text);
+}
 void Log::error(const std::string& text) { write(Level::Error, text); }
 
 void Log::write(Level level, const std::string& text) {

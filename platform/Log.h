@@ -17,6 +17,11 @@ class Log {
   static void warning(const std::string& text);
   static void error(const std::string& text);
   static void write(Level level, const std::string& text);
+  // The game's debug switch: lines meant for developers are written only
+  // while it is on. Every layer reads the same switch.
+  static bool& debugOn();
+  // An information line, only while the debug switch is on.
+  static void debug(const std::string& text);
 
   // One listener at a time; pass nullptr to remove it.
   static void setListener(Listener listener);

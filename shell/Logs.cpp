@@ -2,7 +2,7 @@
 
 #include "platform/Log.h"
 
-bool Logs::isDebug = true;
+bool& Logs::isDebug = platform::Log::debugOn();
 
 void Logs::info(const std::string& txt) {
   if (isDebug) platform::Log::info(txt);

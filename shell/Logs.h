@@ -7,7 +7,7 @@
 // The game's debug log: silent while isDebug is false.
 class Logs {
  public:
-  static bool isDebug;
+  static bool& isDebug;  // the framework's debug switch
 
   static void info(const std::string& txt);
   static void debug(const std::string& txt);

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/Engine.h"
-#include "shell/Logs.h"
+#include "platform/Log.h"
 
 using namespace platform;
 
@@ -16,7 +16,7 @@ void AspectUtility::awake() {
     if (Element* e = Engine::current().findWithTag(mainCameraTag)) found = e->getComponent<Camera>();
   cam.reset(found);
   if (!found) {
-    Logs::error("No camera available");
+    platform::Log::error("No camera available");
     return;
   }
   const Display& d = Engine::current().display();

@@ -3,6 +3,8 @@
 // setting of the stand-ins that is not understood is said.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/coins/AdsEnv.h"
 
 using Load = platform::sdk::DesktopAds::Settings::Load;
@@ -14,14 +16,13 @@ TEST(AdsLog, NothingFillingOrLoadingIsInformationOnly) {
   auto& s = g.ads().settings;
   s.bannerFills = s.secondBannerFills = s.secondInterstitialFills = s.rewardedFills = false;
   s.interstitialLoad = Load::Fails;
-  s.consentRequired = s.consentUpdateFails = true;
   LogCapture log;
   g.driver->open("MainScene");
   g.driver->seconds(2);
   FullBanner::showInterstitial();
   g.driver->seconds(1);
   for (const char* told : {"Banner view failed to load", "Interstitial ad failed to load", "Banner Error: No fill",
-                           "Error loading Ad Unit Rewarded_Android", "Consent information not updated"})
+                           "Error loading Ad Unit Rewarded_Android"})
     EXPECT_TRUE(log.contains(told)) << told;
   EXPECT_EQ(log.problems, std::vector<std::string>{});
   // A loaded interstitial that cannot open is the SDK's outcome too.
@@ -33,6 +34,41 @@ TEST(AdsLog, NothingFillingOrLoadingIsInformationOnly) {
   g.driver->seconds(1);
   EXPECT_TRUE(log.contains("failed to open full screen content"));
   EXPECT_EQ(log.problems, std::vector<std::string>{});
+}
+
+// Lines a developer must see whatever the debug switch says are errors: the
+// second network's show, a load with neither an ad nor an error, and every
+// failure of the consent form.
+TEST(AdsLog, TheSecondNetworksShowTheNullLoadAndConsentFailuresAreErrors) {
+  struct Case {
+    const char* name;
+    std::function<void(platform::sdk::DesktopAds::Settings&)> set;
+    bool showInterstitial;
+    const char* told;
+  };
+  using S = platform::sdk::DesktopAds::Settings;
+  const Case cases[] = {
+      {"second network shown", [](S& s) { s.interstitialLoad = Load::Fails; }, true, "Showing Ad: Interstitial_Android"},
+      {"null ad", [](S& s) { s.interstitialLoad = Load::Neither; }, false, "null ad and null error"},
+      {"consent update", [](S& s) { s.consentRequired = s.consentUpdateFails = true; }, false,
+       "Consent information not updated"},
+      {"consent form", [](S& s) { s.consentRequired = s.consentFormFails = true; }, false, "Consent form not loaded"},
+  };
+  for (const Case& c : cases) {
+    AdsGame g;
+    g.todayAlreadyAwarded();
+    c.set(g.ads().settings);
+    LogCapture log;
+    g.driver->open("MainScene");
+    g.driver->seconds(2);
+    if (c.showInterstitial) {
+      FullBanner::showInterstitial();
+      g.driver->frames(2);
+    }
+    bool asError = false;
+    for (const std::string& line : log.problems) asError |= line.find(c.told) != std::string::npos;
+    EXPECT_TRUE(asError) << c.name << ": " << testing::PrintToString(log.problems);
+  }
 }
 
 TEST(AdsSettings, AKeyOrValueNotUnderstoodIsNamedOnceAndChangesNothing) {

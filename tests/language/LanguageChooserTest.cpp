@@ -128,6 +128,21 @@ TEST(LanguageChooser, FlagsByNumberAndAnUnknownCode) {
   for (int i = 0; i < Idioma::codeCount; ++i) EXPECT_EQ(m.tint(Idioma::codes()[i]), colors::white);
 }
 
+TEST(LanguageChooser, TheFlagsChangeIsADebugLine) {
+  for (bool debug : {false, true}) {
+    Main m("es");
+    bool was = Log::debugOn();
+    Log::debugOn() = debug;
+    testing_support::LogCapture log;
+    m.driver->click("Canvas/Flag");
+    m.driver->click(kGrid + "ButtonDE");
+    m.driver->frames(2);
+    EXPECT_EQ(m.flag(), "flag_de.svg");
+    EXPECT_EQ(log.contains("changeIdioma() de"), debug) << debug;
+    Log::debugOn() = was;
+  }
+}
+
 TEST(LanguageChooser, TheVoiceFollowsTheChoiceOnlyWhileReadingAloud) {
   Main m("es");
   m.driver->click("Canvas/Flag");

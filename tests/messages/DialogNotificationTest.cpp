@@ -6,6 +6,7 @@
 
 #include "language/Idioma.h"
 #include "platform/Image.h"
+#include "platform/Log.h"
 #include "platform/Text.h"
 #include "tests/messages/MessageDialogsEnv.h"
 
@@ -24,7 +25,13 @@ std::vector<std::string> message(const std::string& id, int type, const std::str
 TEST(DialogNotification, FirstLoadFetchesTheSecondShows) {
   Announcements a;
   a.serve(answer(message("7", DialogNotification::MESSAGE, "Hello, players!")));
+  bool wasDebug = platform::Log::debugOn();
+  platform::Log::debugOn() = false;
+  testing_support::LogCapture log;
   a.load();
+  platform::Log::debugOn() = wasDebug;
+  EXPECT_TRUE(log.contains("?package=com.vorla.trivia&platform=LinuxPlayer&language=en&lastDialogId=&version=100&lang=en"))
+      << "the address asked is in the log whatever the debug switch says";
   EXPECT_FALSE(a.shown()) << "the first load after installation never shows a message";
   EXPECT_EQ(a.engine->prefs().getInt(DialogNotification::KEY_FIRST_OPEN), 1);
   EXPECT_EQ(a.record(), "7;5;com.vorla.other;Hello, players!;pic7;-");

@@ -132,6 +132,18 @@ TEST(Achievements, ThresholdsByMode) {
       {2, 2, {}},
       {4, 0, {"achievement_supera_llamada"}},
       {6, 3, {"achievement_supera_reto"}},
+      // Finishing modes 3 to 6 counts whatever the count; a negative one is no count.
+      {3, 0, {"achievement_supera_duelo"}},
+      {3, 4, {"achievement_supera_duelo"}},
+      {5, 7, {"achievement_supera_calculadora"}},
+      {5, 1000000, {"achievement_supera_calculadora"}},
+      {6, 7, {"achievement_supera_reto"}},
+      {4, 6, {"achievement_supera_llamada"}},
+      {3, -1, {}},
+      {4, -1, {}},
+      {5, -5, {}},
+      {6, -1, {}},
+      {2, -3, {}},
       {1, 0, {}},
       {0, 20, {}},
   };
