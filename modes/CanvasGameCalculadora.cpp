@@ -79,8 +79,13 @@ void CanvasGameCalculadora::buttonClickDeleteAll() {
 
 void CanvasGameCalculadora::buttonClickConfirm() { startRoutine(finishGame()); }
 
+std::string CanvasGameCalculadora::helpRefusal() const {
+  if (!hasQuestions()) return "error_preguntas";
+  return validar || finished_ ? "ayuda_no_durante_respuesta" : "";
+}
+
 void CanvasGameCalculadora::ButtonHelp() {
-  payForHelp(this, priceAjuda, validar || finished_, [this] {
+  payForHelp(this, priceAjuda, helpRefusal(), [this] {
     // The result is already written by a help: a second press would buy nothing.
     if (ajuda && textAnswer && textAnswer->text == std::to_string(correctAnswer))
       return std::string("nomes_pots_utilizar_un_cop_aquest_comodi");

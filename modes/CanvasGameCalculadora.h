@@ -33,6 +33,7 @@ class CanvasGameCalculadora : public OneScreenGame {
   void buttonClickDeleteAll();
   void buttonClickConfirm();
   void ButtonHelp();
+  std::string helpRefusal() const override;
   void omplirOperacions();
   void getNewPregunta();
 

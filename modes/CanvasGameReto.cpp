@@ -116,13 +116,21 @@ void CanvasGameReto::imageWrongDesactive() {
   if (imageWrong) imageWrong->setActive(false);
 }
 
+std::string CanvasGameReto::helpRefusal() const {
+  if (!hasQuestions()) return "error_preguntas";
+  return validant ? "ayuda_no_durante_respuesta" : "";
+}
+
 void CanvasGameReto::ButtonHelp() {
-  if (!hasQuestions() || validant) return;
+  if (std::string why = helpRefusal(); !why.empty()) {
+    payForHelp(this, priceAjuda, why, nullptr);
+    return;
+  }
   std::string whole = word(preguntaActual);
   std::string shown = textPrefix ? textPrefix->text : prefix[static_cast<size_t>(preguntaActual)];
   // Too few coins is said first; a word with nothing left to reveal costs nothing.
   if (letters(shown) >= letters(whole) && CoinsHelper::haveCoins(priceAjuda)) return;
-  payForHelp(this, priceAjuda, false, [&] {
+  payForHelp(this, priceAjuda, "", [&] {
     prefix[static_cast<size_t>(preguntaActual)] = firstLetters(whole, letters(shown) + 1);
     if (textPrefix) textPrefix->setText(prefix[static_cast<size_t>(preguntaActual)]);
     if (inputField) inputField->focus();

@@ -26,6 +26,7 @@ class CanvasGameReto : public QuestionListGame {
   void buttonClick(int num);
   void buttonValidate();
   void ButtonHelp();
+  std::string helpRefusal() const override;
   // The next unsolved question; refused during a reveal.
   void buttonNext();
   void imageWrongDesactive();

@@ -34,6 +34,10 @@ class GameMode : public platform::Component {
   // The running score of the game being played (one game at a time).
   static inline int score = 0;
 
+  // Why no help can be bought right now (the tag of the text that says so),
+  // or "" while one can.
+  virtual std::string helpRefusal() const { return {}; }
+
   virtual void setPoints();
   void correctSound();
   // Opens a mail to the support address about the question last revealed.

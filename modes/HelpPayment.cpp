@@ -2,11 +2,17 @@
 
 #include "coins/CoinsHelper.h"
 #include "language/Idioma.h"
+#include "modes/GameMode.h"
+#include "platform/Element.h"
+#include "platform/Image.h"
 #include "shell/Util.h"
 
-HelpOutcome payForHelp(platform::Component* host, int price, bool busy, const std::function<std::string()>& deliver,
-                       bool* usedThisGame) {
-  if (busy) return HelpOutcome::Busy;
+HelpOutcome payForHelp(platform::Component* host, int price, const std::string& refusal,
+                       const std::function<std::string()>& deliver, bool* usedThisGame) {
+  if (!refusal.empty()) {
+    Util::showToast(host, Idioma::getText(refusal), kHelpToastSeconds);
+    return HelpOutcome::Busy;
+  }
   if (!CoinsHelper::haveCoins(price)) {
     Util::showToast(host, Idioma::getText("no_coins"), kHelpToastSeconds);
     return HelpOutcome::NoCoins;
@@ -15,12 +21,22 @@ HelpOutcome payForHelp(platform::Component* host, int price, bool busy, const st
     Util::showToast(host, Idioma::getText("nomes_pots_utilizar_un_cop_aquest_comodi"), kHelpToastSeconds);
     return HelpOutcome::UsedUp;
   }
-  std::string refusal = deliver ? deliver() : std::string();
-  if (!refusal.empty()) {
-    Util::showToast(host, Idioma::getText(refusal), kHelpToastSeconds);
+  std::string cannot = deliver ? deliver() : std::string();
+  if (!cannot.empty()) {
+    Util::showToast(host, Idioma::getText(cannot), kHelpToastSeconds);
     return HelpOutcome::CannotDeliver;
   }
   CoinsHelper::downCoins(price);
   if (usedThisGame) *usedThisGame = true;
   return HelpOutcome::Given;
+}
+
+void HelpButtonLooks::update() {
+  bool off = game && !game->helpRefusal().empty();
+  if (off == disabled_) return;
+  disabled_ = off;
+  // The whole button fades; its Button stays pressable for the reason.
+  auto* group = getComponent<platform::CanvasGroup>();
+  if (!group) group = element()->addComponent<platform::CanvasGroup>();
+  group->alpha = off ? kDisabledAlpha : 1;
 }

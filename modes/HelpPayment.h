@@ -2,13 +2,14 @@
 #include <functional>
 #include <string>
 
-namespace platform {
-class Component;
-}
+#include "platform/Component.h"
+
+class GameMode;
 
 // Paying for a help, the same for every help of every mode:
-//   1. refused, silently and free, while the screen cannot take a help
-//      (`busy`: an answer is being revealed, the questions failed to load);
+//   1. refused, with a toast of the tag `refusal`, while the screen cannot
+//      take a help (an answer is being revealed, the time is up, the
+//      questions failed to load): the mode's helpRefusal();
 //   2. refused with the "no_coins" toast when the wallet holds less than the
 //      price;
 //   3. refused with "nomes_pots_utilizar_un_cop_aquest_comodi" when the help
@@ -18,7 +19,7 @@ class Component;
 //   5. only a help that was given is paid for.
 //
 // A mode's help button calls, for example:
-//   payForHelp(this, priceAjuda, isRevealing(), [&] {
+//   payForHelp(this, priceAjuda, helpRefusal(), [&] {
 //     if (answers.openCount() <= 2) return std::string("nomes_pots_utilizar_un_cop_aquest_comodi");
 //     answers.removeWrong(correctAnswer, 2);
 //     return std::string();
@@ -28,5 +29,18 @@ inline constexpr double kHelpToastSeconds = 1.5;
 
 enum class HelpOutcome { Given, Busy, NoCoins, UsedUp, CannotDeliver };
 
-HelpOutcome payForHelp(platform::Component* host, int price, bool busy, const std::function<std::string()>& deliver,
-                       bool* usedThisGame = nullptr);
+HelpOutcome payForHelp(platform::Component* host, int price, const std::string& refusal,
+                       const std::function<std::string()>& deliver, bool* usedThisGame = nullptr);
+
+// On a help button: the button looks disabled while its mode sells no help,
+// and keeps taking presses, so that one says why.
+class HelpButtonLooks : public platform::Component {
+ public:
+  static constexpr float kDisabledAlpha = 0.45f;
+  GameMode* game = nullptr;
+  bool looksDisabled() const { return disabled_; }
+  void update() override;
+
+ private:
+  bool disabled_ = false;
+};

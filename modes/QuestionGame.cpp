@@ -149,8 +149,15 @@ void QuestionGame::nextLevel(const std::string& screen) {
   }
 }
 
+std::string QuestionGame::helpRefusal() const {
+  if (!helpsRefused()) return {};
+  if (!loaded_) return "error_preguntas";
+  if (timeIsUp_) return "ayuda_no_tiempo";
+  return "ayuda_no_durante_respuesta";
+}
+
 void QuestionGame::buttonClickHelp50() {
-  payForHelp(this, priceAjuda, helpsRefused(), [this] {
+  payForHelp(this, priceAjuda, helpRefusal(), [this] {
     if (answers.openCount() <= 2) return std::string("nomes_pots_utilizar_un_cop_aquest_comodi");
     answers.removeWrong(correctAnswer, 2);
     return std::string();
@@ -158,14 +165,14 @@ void QuestionGame::buttonClickHelp50() {
 }
 
 void QuestionGame::buttonClickPublico() {
-  payForHelp(this, priceAjuda, helpsRefused(), [this] {
+  payForHelp(this, priceAjuda, helpRefusal(), [this] {
     answers.showAudience(AnswerSet::audienceShares(audienceLevel(), correctAnswer, answers.size()));
     return std::string();
   });
 }
 
 void QuestionGame::buttonClickNewPregunta() {
-  payForHelp(this, priceAjuda, helpsRefused(), [this] {
+  payForHelp(this, priceAjuda, helpRefusal(), [this] {
     std::string before = DataBaseAccess::getPreguntaActual();
     std::string current;
     try {

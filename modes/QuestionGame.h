@@ -54,6 +54,7 @@ class QuestionGame : public GameMode {
   // No help is sold while an answer is revealed, the time is up or no
   // question could be shown.
   bool helpsRefused() const { return revealing_ || timeIsUp_ || !loaded_; }
+  std::string helpRefusal() const override;
 
   void start() override;
 

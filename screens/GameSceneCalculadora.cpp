@@ -95,7 +95,7 @@ void buildGameSceneCalculadora(Element& root) {
   platform::bindKey(c, Key::Backspace, del);
 
   // The help writes the result (half the step's points); confirm checks it.
-  gamescreen::helpButton(c, "ButtonHelp", "ayuda_resultado", -330, game->priceAjuda, Key::F1,
+  gamescreen::helpButton(c, "ButtonHelp", "ayuda_resultado", -330, game, Key::F1,
                          [game] { game->ButtonHelp(); });
   Button* confirm = kit::button(c, "ButtonConfirm", "validar", kRight, [game] { game->buttonClickConfirm(); }, 60);
   confirm->element()->anchor(0.5f, 1, 165, -160, 630, 190);

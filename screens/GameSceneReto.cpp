@@ -95,7 +95,7 @@ void buildGameSceneReto(Element& root) {
   toastPlace(c, 1535);  // in the band between the check and the helps
 
   // One more letter for coins; the next word without answering this one.
-  gamescreen::helpButton(c, "ButtonHelp", "ayuda_letra", -330, game->priceAjuda, Key::F1, [game] { game->ButtonHelp(); });
+  gamescreen::helpButton(c, "ButtonHelp", "ayuda_letra", -330, game, Key::F1, [game] { game->ButtonHelp(); });
   Button* next = kit::button(c, "ButtonNext", "siguiente", kit::palette::button, [game] { game->buttonNext(); }, 44);
   next->element()->anchor(0.5f, 1, 165, -160, 630, 190);
   platform::bindKey(c, Key::Tab, next);

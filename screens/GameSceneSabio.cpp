@@ -39,8 +39,8 @@ void buildGameSceneSabio(Element& root) {
   game->timer = timer;
   f.risingPoints->step = 0.48f;
   gamescreen::attach(game, f, gamescreen::answerButtons(f.canvas, 2, [game](int i) { game->buttonClick(i); }));
-  gamescreen::helpButton(f.canvas, "ButtonPublico", "ayuda_publico", -170, game->priceAjuda, Key::F2,
+  gamescreen::helpButton(f.canvas, "ButtonPublico", "ayuda_publico", -170, game, Key::F2,
                          [game] { game->buttonClickPublico(); });
-  gamescreen::helpButton(f.canvas, "ButtonNewPregunta", "ayuda_nueva_pregunta", 170, game->priceAjuda, Key::F3,
+  gamescreen::helpButton(f.canvas, "ButtonNewPregunta", "ayuda_nueva_pregunta", 170, game, Key::F3,
                          [game] { game->buttonClickNewPregunta(); });
 }

@@ -4,6 +4,7 @@
 
 #include "modes/ButtonAnswer.h"
 #include "modes/GameMode.h"
+#include "modes/HelpPayment.h"
 #include "modes/QuestionGame.h"
 #include "modes/RisingPoints.h"
 #include "modes/Timer.h"
@@ -208,9 +209,11 @@ std::vector<ButtonAnswer*> answerButtons(Element* canvas, int count, std::functi
   return out;
 }
 
-Button* helpButton(Element* canvas, const std::string& name, const std::string& tag, float x, int price, Key key,
+Button* helpButton(Element* canvas, const std::string& name, const std::string& tag, float x, GameMode* game, Key key,
                    std::function<void()> onClick) {
   Button* b = kit::button(canvas, name, tag, kit::palette::panel, std::move(onClick), 36);
+  b->element()->addComponent<HelpButtonLooks>()->game = game;
+  int price = game->priceAjuda;
   b->element()->anchor(0.5f, 1, x, -160, 300, 190);
   Element* label = b->element()->findChild("Text");
   label->stretch(12, 12, 12, 70);
@@ -282,10 +285,10 @@ QuestionGame* oneQuestionScreen(Element& root, int answers,
   f.level->setText("1/" + std::to_string(game->nivellMax));
   attach(game, f, answerButtons(f.canvas, answers, [game](int i) { game->buttonClick(i); }));
   questionClock(f, timer, game);
-  helpButton(f.canvas, "ButtonHelp50", "ayuda_50", -330, game->priceAjuda, Key::F1, [game] { game->buttonClickHelp50(); });
-  helpButton(f.canvas, "ButtonPublico", "ayuda_publico", 0, game->priceAjuda, Key::F2,
+  helpButton(f.canvas, "ButtonHelp50", "ayuda_50", -330, game, Key::F1, [game] { game->buttonClickHelp50(); });
+  helpButton(f.canvas, "ButtonPublico", "ayuda_publico", 0, game, Key::F2,
              [game] { game->buttonClickPublico(); });
-  helpButton(f.canvas, "ButtonNewPregunta", "ayuda_nueva_pregunta", 330, game->priceAjuda, Key::F3,
+  helpButton(f.canvas, "ButtonNewPregunta", "ayuda_nueva_pregunta", 330, game, Key::F3,
              [game] { game->buttonClickNewPregunta(); });
   return game;
 }

@@ -33,7 +33,7 @@ class Timer;
 //   auto* game = f.canvas->addComponent<CanvasGameDuelo>();
 //   auto answers = gamescreen::answerButtons(f.canvas, 3, [game](int i) { game->buttonClick(i); });
 //   gamescreen::attach(game, f, answers);
-//   gamescreen::helpButton(f.canvas, "ButtonHelp50", "ayuda_50", -330, game->priceAjuda, platform::Key::F1,
+//   gamescreen::helpButton(f.canvas, "ButtonHelp50", "ayuda_50", -330, game, platform::Key::F1,
 //                          [game] { game->buttonClickHelp50(); });
 namespace gamescreen {
 
@@ -71,9 +71,10 @@ std::vector<ButtonAnswer*> answerButtons(platform::Element* canvas, int count, s
 ButtonAnswer* answerLooks(platform::Element* e, platform::Color normal, platform::Color ink);
 
 // A help button at x along the bottom row, showing its translated name, the
-// price and the key that asks for it at a desk.
+// mode's price and the key that asks for it at a desk; it looks disabled
+// while the mode sells no help (a press then says why).
 platform::Button* helpButton(platform::Element* canvas, const std::string& name, const std::string& tag, float x,
-                             int price, platform::Key key, std::function<void()> onClick);
+                             GameMode* game, platform::Key key, std::function<void()> onClick);
 
 // Hands the frame's labels and the answers to the mode.
 void attach(QuestionGame* game, const Frame& f, const std::vector<ButtonAnswer*>& answers);

@@ -163,23 +163,32 @@ TEST(ModeKitTiming, TheBlinkStepsAndTheRevealAfterItsDelay) {
 }
 
 TEST(ModeKitHelps, NoHelpIsSoldDuringARevealOrAfterTheTimeIsUp) {
+  const char* helps[] = {"Canvas/ButtonHelp50", "Canvas/ButtonPublico", "Canvas/ButtonNewPregunta"};
+  auto looksDisabled = [](KitGame& g, const char* path) {
+    return g.driver->require(path).getComponent<HelpButtonLooks>()->looksDisabled();
+  };
   {
   KitGame g;
   g.openQuestion();
+  for (const char* help : helps) EXPECT_FALSE(looksDisabled(g, help)) << help;
   g.driver->click(g.answerPath(g.correct()));
+  g.driver->frames(1);
+  for (const char* help : helps) EXPECT_TRUE(looksDisabled(g, help)) << help;
   for (Key k : {Key::F1, Key::F2, Key::F3}) g.driver->key(k);
   g.driver->seconds(0.5);
   EXPECT_EQ(CoinsHelper::getCoins(), 100);
   EXPECT_EQ(g.driver->text("Canvas/ButtonAnswer1/Public"), "");  // no audience bars drawn
-  EXPECT_EQ(g.toast(), "");
+  EXPECT_EQ(g.toast(), Idioma::getText("ayuda_no_durante_respuesta"));
   }
   KitGame late;
   late.openQuestion();
   late.driver->seconds(31.6);
   ASSERT_TRUE(late.shown("Canvas/TimeUp"));
   EXPECT_EQ(late.driver->text("Canvas/TimeUp"), Idioma::getText("tiempo_agotado"));
+  for (const char* help : helps) EXPECT_TRUE(looksDisabled(late, help)) << help;
   for (Key k : {Key::F1, Key::F2, Key::F3, Key::Digit1}) late.driver->key(k);
   EXPECT_EQ(CoinsHelper::getCoins(), 100);
+  EXPECT_EQ(late.toast(), Idioma::getText("ayuda_no_tiempo"));
 }
 
 TEST(ModeKitHelps, EachHelpShowsThePriceItChargesAndItsKey) {
@@ -242,20 +251,22 @@ TEST(ModeKitHelps, PayingForAHelpChargesOnlyAHelpGiven) {
     ++delivered;
     return std::string();
   };
-  EXPECT_EQ(payForHelp(host, 20, true, help, &used), HelpOutcome::Busy);
-  EXPECT_EQ(g.toast(), "");  // busy is silent
-  EXPECT_EQ(payForHelp(host, 20, false, [] { return std::string("no_more_questions"); }, &used),
+  EXPECT_EQ(payForHelp(host, 20, "ayuda_no_durante_respuesta", help, &used), HelpOutcome::Busy);
+  EXPECT_EQ(g.toast(), Idioma::getText("ayuda_no_durante_respuesta"));  // a refusal says why
+  EXPECT_EQ(CoinsHelper::getCoins(), 100);
+  g.driver->seconds(1.6);
+  EXPECT_EQ(payForHelp(host, 20, "", [] { return std::string("no_more_questions"); }, &used),
             HelpOutcome::CannotDeliver);
   EXPECT_EQ(g.toast(), Idioma::getText("no_more_questions"));
   EXPECT_FALSE(used);
   g.driver->seconds(1.6);
-  EXPECT_EQ(payForHelp(host, 20, false, help, &used), HelpOutcome::Given);
+  EXPECT_EQ(payForHelp(host, 20, "", help, &used), HelpOutcome::Given);
   EXPECT_TRUE(used);
   EXPECT_EQ(CoinsHelper::getCoins(), 80);
-  EXPECT_EQ(payForHelp(host, 20, false, help, &used), HelpOutcome::UsedUp);  // once per game
+  EXPECT_EQ(payForHelp(host, 20, "", help, &used), HelpOutcome::UsedUp);  // once per game
   EXPECT_EQ(g.toast(), Idioma::getText("nomes_pots_utilizar_un_cop_aquest_comodi"));
   g.driver->seconds(1.6);
-  EXPECT_EQ(payForHelp(host, 81, false, help), HelpOutcome::NoCoins);
+  EXPECT_EQ(payForHelp(host, 81, "", help), HelpOutcome::NoCoins);
   EXPECT_EQ(g.toast(), Idioma::getText("no_coins"));
   EXPECT_EQ(CoinsHelper::getCoins(), 80);
   EXPECT_EQ(delivered, 1);

@@ -2,6 +2,7 @@
 
 #include "language/Idioma.h"
 #include "modes/AnswerSet.h"
+#include "modes/HelpPayment.h"
 #include "modes/CanvasGameSabio.h"
 #include "modes/QuestionGame.h"
 #include "modes/Timer.h"
@@ -129,6 +130,32 @@ TEST(WiseGame, AWholeGameFromTheMainScreenToTheFinishScreen) {
   g.driver->click("Canvas/ButtonBack");
   g.driver->frames(2);
   EXPECT_EQ(CoinsHelper::getCoins(), atFinish + 20);
+}
+
+// The clock ends with no answer given: no reveal runs, and the helps are
+// still refused for free until the finish screen, with the reason told.
+TEST(WiseGame, NoHelpIsSoldAfterTheClockEndsWithNoAnswer) {
+  Wise g;
+  GamePref::saveGameMode(1);
+  CoinsHelper::saveCoins(100);
+  g.driver->open("GameSceneSabio");
+  g.driver->frames(1);
+  while (!g.timer()->isTimeFinish) g.driver->frames(1);
+  g.driver->frames(1);
+  ASSERT_TRUE(g.shown("Canvas/TimeUp"));
+  ASSERT_FALSE(g.game()->isRevealing());
+  for (const char* help : {"Canvas/ButtonPublico", "Canvas/ButtonNewPregunta"})
+    EXPECT_TRUE(g.driver->require(help).getComponent<HelpButtonLooks>()->looksDisabled()) << help;
+  std::string question = g.driver->text("Canvas/Question/TextQuestion");
+  g.driver->key(Key::F2);
+  EXPECT_EQ(g.toast(), Idioma::getText("ayuda_no_tiempo"));
+  g.driver->click("Canvas/ButtonNewPregunta");
+  g.driver->frames(2);
+  EXPECT_EQ(CoinsHelper::getCoins(), 100);
+  EXPECT_EQ(g.driver->text("Canvas/Question/TextQuestion"), question);
+  g.untilNextScreen();
+  EXPECT_EQ(g.engine->currentScreen(), "FinishScene");
+  EXPECT_EQ(CoinsHelper::getCoins(), 100);
 }
 
 TEST(WiseGame, NoQuestionRepeatsInAGame) {
