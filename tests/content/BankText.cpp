@@ -228,13 +228,20 @@ bool givesAway(const Row& r) {
 std::vector<std::string> foreignSpellings(const std::string& lang, const Row& r) {
   static const std::regex english(
       "(kilo|centi|milli|deci|hecto)?meters?|(milli|centi|deci)?liters?|centers?|colors?|favorite|honor|neighbors?|"
-      "Bangla");
+      "Bangla|Türkiye");
   static const std::vector<std::string> brazilian = {
       "Irã", "Moscou", "Bagdá", "Quênia", "Polônia", "Romênia", "Armênia", "Eslovênia", "Estônia", "Letônia",
-      "Mônaco", "Cingapura", "Vietnã", "Iêmen", "Teerã", "Colônia", "Jacarta", "Zimbábue", "Holanda", "Bahrein"};
+      "Mônaco", "Cingapura", "Vietnã", "Iêmen", "Teerã", "Colônia", "Jakarta", "Vancôver", "Zimbábue", "Holanda",
+      "Bahrein"};
+  // Forms the language does not use: one English name per country, Hungarian Forma–1, Spanish balalaica.
+  static const std::vector<std::pair<std::string, std::string>> phrases = {
+      {"EN", "Czech Republic"}, {"HU", "Formula–1"}, {"HU", "Formula-1"}, {"ES", "balalaika"}, {"ES", "Balalaika"}};
   std::vector<std::string> out;
   std::vector<std::string> fields = {r.pregunta, r.solucio};
   fields.insert(fields.end(), r.wrong.begin(), r.wrong.end());
+  for (const auto& f : fields)
+    for (const auto& [language, phrase] : phrases)
+      if (lang == language && f.find(phrase) != std::string::npos) out.push_back(phrase);
   for (const auto& f : fields) {
     // Raw words: the accents tell the varieties apart.
     std::string w;

@@ -47,7 +47,8 @@ std::vector<std::string> rowProblems(const std::string& base, const Row& r, bool
 bool givesAway(const Row& r);
 
 // Words of another variety of the language in the row: American English
-// ("meters", "color"), Brazilian Portuguese ("Irã", "quilômetro").
+// ("meters", "color"), Brazilian Portuguese ("Irã", "quilômetro"), and forms
+// the language does not use (Hungarian "Formula–1", English "Czech Republic").
 std::vector<std::string> foreignSpellings(const std::string& lang, const Row& r);
 
 }  // namespace content_test

@@ -134,6 +134,13 @@ TEST(QuestionText, GiveAwaysAndSpellingsAreFound) {
   EXPECT_TRUE(foreignSpellings("EN", row("What does a thermometer measure?", "Temperature", {"a", "b", "c"})).empty());
   EXPECT_EQ(foreignSpellings("PT", row("Em que país fica Moscou?", "Rússia", {"Irã", "Quénia", "Índia"})),
             (std::vector<std::string>{"Moscou", "Irã"}));
+  EXPECT_EQ(foreignSpellings("PT", row("Em que país fica Jakarta?", "Indonésia", {"Jacarta", "a", "b"})),
+            std::vector<std::string>{"Jakarta"});
+  EXPECT_EQ(foreignSpellings("EN", row("Who won?", "Czech Republic", {"Türkiye", "Turkey", "Czechia"})),
+            (std::vector<std::string>{"Czech Republic", "Türkiye"}));
+  EXPECT_EQ(foreignSpellings("HU", row("Melyik sorozat?", "Formula–1", {"Forma–1", "a", "b"})),
+            std::vector<std::string>{"Formula–1"});
+  EXPECT_TRUE(foreignSpellings("ES", row("¿De dónde es la balalaica?", "Rusia", {"a", "b", "c"})).empty());
 }
 
 TEST_P(QuestionSources, NoQuestionTwice) {

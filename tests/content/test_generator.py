@@ -2,6 +2,7 @@
 second right answer among the options or break a game's draw."""
 import json
 import os
+import re
 import sys
 import unittest
 
@@ -208,14 +209,30 @@ class Banks(unittest.TestCase):
         # The shared word "países" of the question is not the answer's word.
         self.assertFalse(rules.gives_away("¿Cuál de estos países limita con Bélgica?", "Países Bajos",
                                           ["Suiza", "Italia", "Austria"]))
+        # A word of the answer that only the question shares gives it away too, main word or not.
+        cases = [("Which of these countries is smaller in area than Guinea-Bissau?", "Equatorial Guinea",
+                  ["Togo", "Liberia", "Eritrea"], "guinea"),
+                 ("Which boxer was known as ‘Iron Mike’?", "Mike Tyson", ["Evander Holyfield", "George Foreman", "Lennox Lewis"], "mike"),
+                 ("Which of these borders South Korea?", "North Korea", ["North Macedonia", "Korea Bay", "Laos"], None),
+                 ("In quale città Bob Beamon saltò 8,90 m?", "Città del Messico", ["Tokyo", "Roma", "Monaco di Baviera"], None)]
+        for text, answer, wrong, word in cases:
+            self.assertEqual(rules.shared_word(text, answer, wrong), word, text)
+        row = ("t", 5, cases[0][0], cases[0][1], cases[0][2])
+        self.assertTrue(any("'guinea'" in p for p in rules.row_problems("en", row, True)))
+        self.assertEqual(rules.row_problems("en", row, True, generated=False), [])  # written themes: the main word only
         spelt = [("en", "How many meters are there in 2 km?"), ("en", "Which language is official in Bangladesh? Bangla"),
-                 ("pt", "Em que país fica Moscou?"), ("pt", "Quantos quilômetros há em 2 m?")]
+                 ("pt", "Em que país fica Moscou?"), ("pt", "Quantos quilômetros há em 2 m?"),
+                 ("pt", "Em que país fica Jakarta?"), ("pt", "Em que país fica Vancôver?"),
+                 ("en", "Who won Euro 2004, Greece or Türkiye?"), ("en", "Where was the polka born? Czech Republic"),
+                 ("hu", "Melyik sorozat futama a Monacói Nagydíj? Formula–1"),
+                 ("es", "¿De qué país es instrumento popular la balalaika?")]
         for lang, text in spelt:
             self.assertTrue(any("spelling" in p for p in rules.row_problems(lang, ("t", 1, text, "x", ["a", "b", "c"]), True)),
                             text)
-        for fine in ("How many metres are there in Bangladesh?", "What does a thermometer measure?",
-                     "What is half the diameter of a circle called?"):
-            self.assertEqual(rules.row_problems("en", ("t", 1, fine, "x", ["a", "b", "c"]), True), [], fine)
+        for lang, fine in (("en", "How many metres are there in Bangladesh?"), ("en", "What does a thermometer measure?"),
+                           ("en", "What is half the diameter of a circle called?"), ("pt", "Em que país fica Jacarta?"),
+                           ("hu", "Melyik sorozat futama a Monacói Nagydíj? Forma–1")):
+            self.assertEqual(rules.row_problems(lang, ("t", 1, fine, "x", ["a", "b", "c"]), True), [], fine)
 
     def test_french_marks_keep_to_their_word(self):
         cases = [("Qui a peint « La Joconde » ?", "Qui a peint «\u00a0La Joconde\u00a0»\u202f?"),
@@ -331,12 +348,27 @@ class ProjectFacts(unittest.TestCase):
                 n = int(q.answer)
                 self.assertFalse({str(n - 1), str(n + 1)} & set(q.wrong), (l, q.text))
 
+    def test_place_names_and_dates_a_player_can_answer(self):
+        for l, L in self.langs.items():
+            names = list(L.city_names.values()) + list(L.capital_names.values())
+            self.assertFalse([n for n in names if set(n) & set("āēīōūĀĒĪŌŪ")], l)  # Kobe, not Kōbe
+        self.assertIn("Jacarta", self.langs["pt"].capital_names.values())
+        self.assertEqual(self.langs["en"].country("TR"), "Turkey")
+        self.assertEqual(self.langs["en"].country("CZ"), "Czechia")
+        # No "which weekday was 3 May 1997": without a calendar that is a guess.
+        for l, L, q in self.each(themes.calendar):
+            self.assertFalse(q.answer in self.facts.calendar[l]["days"] and re.search(r"\d{4}", q.text), (l, q.text))
+
     def test_the_banks_read_as_their_language(self):
         s = self.langs["fr"].t["sentences"]
         self.assertTrue(all("en quel mois" in v for v in s["month_plus"]))
+        mine, problems = written.load(os.path.join(ROOT, "content", "written"))
+        self.assertEqual(problems, [])
         for l in LANGS:
-            standard, _ = generate.build(l, self.facts, self.langs[l].t)
-            self.assertFalse([p for p in rules.check_bank(l, standard, True) if "away" in p or "spelling" in p], l)
+            # The written themes take the language's spelling too (Forma–1, balalaica).
+            standard, _ = generate.build(l, self.facts, self.langs[l].t, mine)
+            names = written.names(mine, l)
+            self.assertFalse([p for p in rules.check_bank(l, standard, True, names) if "away" in p or "spelling" in p], l)
             raw = [r for r in standard if "{" in r[2] or "}" in r[2]]
             self.assertFalse(raw, l)
 

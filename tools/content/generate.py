@@ -113,6 +113,15 @@ class Facts:
                 self.fame[c["code"]] = len(ordered) + 50
 
 
+_MACRON = str.maketrans("āēīōūĀĒĪŌŪ", "aeiouAEIOU")
+
+
+def plain_place(lang, name):
+    """A place name as the language writes it: no macrons of a romanisation
+    (Kobe, Kyoto, Osaka; Russian names are Cyrillic anyway)."""
+    return name.translate(_MACRON) if name and lang != "ru" else name
+
+
 def strip_parenthesis(name):
     i = name.find(" (")
     return name[:i] if i > 0 and name.endswith(")") else name
@@ -145,7 +154,7 @@ class Language:
                 if not name and lang != "ru":
                     name = over["capitalNames"].get("en", {}).get(c["code"]) or names.get("en")
             if name:
-                self.capital_names[c["code"]] = name
+                self.capital_names[c["code"]] = plain_place(lang, name)
         # Only the curated cities are named: their own corrections first, then
         # the table's name, then the English one where the alphabet allows.
         self.city_names = {}
@@ -158,7 +167,7 @@ class Language:
             if not name and lang != "ru":
                 name = fixed.get("en") or city["names"].get("en")
             name = over.get("cityNames", {}).get(lang, {}).get(city["names"].get("en"), name)
-            name = strip_parenthesis(name) if name else name
+            name = plain_place(lang, strip_parenthesis(name)) if name else name
             if name and not (lang == "ru" and not rules.has_cyrillic(name)):
                 self.city_names[city["id"]] = name
                 self.city_fame[city["id"]] = fame
@@ -269,8 +278,11 @@ def build(lang, facts, templates, written_themes=()):
             standard.append(row)
         if q.single:
             single.append((theme, q.difficulty, q.single_text or q.text, q.answer, []))
-    # Written questions keep the difficulty their writer gave them.
+    # Written questions keep the difficulty their writer gave them, and take
+    # the language's one spelling too (Forma–1 in Hungarian, balalaica in Spanish).
     more, more_single = written.rows(written_themes, lang)
+    more = [(th, d, spell(text), spell(answer), [spell(w) for w in wrong]) for th, d, text, answer, wrong in more]
+    more_single = [(th, d, spell(text), spell(answer), wrong) for th, d, text, answer, wrong in more_single]
 
     def typeset(rows):
         t = lambda s: rules.typeset(lang, s)  # noqa: E731
@@ -340,7 +352,8 @@ def _language_job(job):
     lang, out = job
     facts, templates, written_themes = _SHARED
     standard, single = build(lang, facts, templates[lang], written_themes)
-    problems = rules.check_bank(lang, standard, standard=True) + rules.check_bank(lang, single, standard=False)
+    names = written.names(written_themes, lang)
+    problems = rules.check_bank(lang, standard, True, names) + rules.check_bank(lang, single, False, names)
     problems += city_problems(Language(lang, facts, templates[lang]))
     base = lang.upper()
     write_tsv(os.path.join(out, base + ".tsv"), standard)

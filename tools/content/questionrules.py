@@ -82,7 +82,9 @@ def russian_ok(answer):
     return bool(_LATIN_OK_RU.match(answer))
 
 
-def row_problems(lang, row, standard):
+def row_problems(lang, row, standard, generated=True):
+    """What is wrong with one row; a generated row is held to the stricter
+    give-away rule (no word of the answer only the question shares)."""
     theme, diff, text, answer, wrong = row
     out = []
     fields = [theme, text, answer] + list(wrong)
@@ -109,11 +111,13 @@ def row_problems(lang, row, standard):
         out.append("wrong answers in a single-answer bank")
     if standard and gives_away(text, answer, wrong):
         out.append("the question gives the answer away")
+    elif standard and generated and shared_word(text, answer, wrong):
+        out.append(f"the question gives the answer away ('{shared_word(text, answer, wrong)}' only in question and answer)")
     spelling = FOREIGN_SPELLINGS.get(lang)
     if spelling:
         bad = spelling.findall("\x00".join(fields[1:]))
         if bad:
-            out.append("spelling of another variety: " + ", ".join(sorted(set(bad))))
+            out.append("spelling the language does not use: " + ", ".join(sorted(set(bad))))
     if lang == "fr" and any(_FR_BREAKABLE.search(f) for f in fields):
         out.append("a breakable space before a French mark or inside « »")
     if lang == "ru":
@@ -123,10 +127,11 @@ def row_problems(lang, row, standard):
     return [f"{p}: {text} -> {answer}" for p in out]
 
 
-def check_bank(lang, rows, standard):
+def check_bank(lang, rows, standard, written=()):
+    """The problems of one bank; `written` names the hand-written themes."""
     problems = []
     for r in rows:
-        problems += row_problems(lang, r, standard)
+        problems += row_problems(lang, r, standard, generated=r[0] not in written)
     seen = set()
     for r in rows:
         key = normalise(r[2])
@@ -178,7 +183,8 @@ _WORD = re.compile(r"[^\W\d_]+")
 _COMMON = {"saint", "sankt", "santo", "santa", "city", "port", "porto", "puerto", "south", "north", "east", "west",
            "republic", "republica", "republique", "repubblica", "republik", "republiek", "united", "islands",
            "pays", "paises", "paesi", "land", "lander", "landen", "orszag", "страна", "new", "nouvelle", "nueva",
-           "nova", "nuova", "neu", "nieuw"}
+           "nova", "nuova", "neu", "nieuw", "stadt", "stad", "citta", "ciudad", "cidade", "ville",
+           "республика", "новая", "сент", "санкт", "острова", "koztarsasag", "szigetek"}
 
 
 def _stems(s):
@@ -228,6 +234,18 @@ def gives_away(text, answer, wrong):
     return not any(word in _words(w).split() for w in wrong)
 
 
+def shared_word(text, answer, wrong):
+    """A word of the answer that the question holds and no wrong answer does
+    (Guinea for "smaller than Guinea-Bissau?" -> Equatorial Guinea), or None:
+    the answer's other words need not be its main one to give it away."""
+    in_text = set(_words(text).split())
+    in_wrong = {w for x in wrong for w in _words(x).split()}
+    for w in _words(answer).split():
+        if len(w) >= 4 and not w.isdigit() and w not in _COMMON and w in in_text and w not in in_wrong:
+            return w
+    return None
+
+
 # What a gazetteer calls a place but a player would not: boroughs, districts,
 # counties, stations, names with codes or odd apostrophes.
 MALFORMED_PLACE = re.compile(r"megye|kerület|\bDistri|Kreis\b|Borough|Township|Municipal|Province|Provinz|"
@@ -235,11 +253,14 @@ MALFORMED_PLACE = re.compile(r"megye|kerület|\bDistri|Kreis\b|Borough|Township|
 
 
 # English is British throughout, Portuguese is European: the forms of the
-# other variety that the sources bring in.
+# other variety that the sources bring in, and the forms a language does not
+# use (Hungarian Forma–1, Spanish balalaica, one English name per country).
 FOREIGN_SPELLINGS = {
     "en": re.compile(r"\b((?:kilo|centi|milli|deci|hecto)?meters?|(?:milli|centi|deci)?liters?|centers?|colors?|"
-                     r"favorite|honor|neighbors?|Bangla)\b"),
+                     r"favorite|honor|neighbors?|Bangla|Türkiye|Czech Republic)\b"),
     "pt": re.compile(r"\b(Irã|Moscou|Bagdá|Quênia|Polônia|Romênia|Armênia|Eslovênia|Estônia|Letônia|Mônaco|"
-                     r"Cingapura|Vietnã|Iêmen|Teerã|Colônia|Jacarta|Camarões do|Zimbábue|Holanda|"
+                     r"Cingapura|Vietnã|Iêmen|Teerã|Colônia|Jakarta|Vancôver|Camarões do|Zimbábue|Holanda|"
                      r"\w*ômetro\w*|\w*ônia|\w*ênia|Bahrein|Tadjiquistão|Quirguistão do)\b"),
+    "es": re.compile(r"\b([Bb]alalaika)\b"),
+    "hu": re.compile(r"(Formula[–-]1)"),
 }

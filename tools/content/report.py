@@ -68,7 +68,7 @@ def main():
         print("  " + ", ".join(f"{kind}: {n} themes, {q} questions" for kind, (n, q) in sorted(totals.items())))
         per = rules.counts(sola)
         print("  single-answer bank: " + ", ".join(f"{t} {sum(c.values())}" for t, c in sorted(per.items())))
-        problems = rules.check_bank(lang, std, True) + rules.check_bank(lang, sola, False)
+        problems = rules.check_bank(lang, std, True, mine) + rules.check_bank(lang, sola, False, mine)
         total_problems += len(problems)
         for p in problems[:20]:
             print("  PROBLEM " + p)

@@ -695,14 +695,8 @@ def calendar(L):
             near = [days[(i + k + s) % 7] for s in (1, -1, 2, -2)]
             yield q("weekday_plus", 2 if k <= 3 else 3, days[(i + k) % 7], near,
                     day_i=i, k=plural(L.lang, k, t["counts"]["day"]).format(n=k))
+    # No "which weekday was some date": without a calendar that is a guess, not knowledge.
     rng = seeded(L, "cal-dates")
-    for year in range(1990, 2031):
-        for _ in range(2):
-            day = datetime.date(year, rng.randint(1, 12), rng.randint(1, 28))
-            wd = day.weekday()
-            near = [days[(wd + s) % 7] for s in (1, -1, 2, -2, 3)]
-            yield q("weekday_of_date", 5 if year < 2020 else 4, days[wd], near, single=False,
-                    date=date(day))
     # Days from one date to another within one year, counted as a calendar does.
     for year in (2025, 2026, 2027):
         for _ in range(12):
@@ -711,8 +705,7 @@ def calendar(L):
             n = (b - a).days
             # Not one day off: some people count both ends.
             near = [str(n + s) for s in (2, -2, 7, -7, 30, -30)]
-            yield q("days_between", 5, str(n), near, single=False,
-                    start=date(a), end=date(b))
+            yield q("days_between", 5, str(n), near, start=date(a), end=date(b))
 
 
 # --- units -------------------------------------------------------------------
@@ -783,7 +776,7 @@ def all_questions(L):
             if q.wrong is None:
                 # Not enough distinct wrong answers: keep it only where none are needed.
                 q.wrong, q.standard = [], False
-            if q.standard and rules.gives_away(q.text, q.answer, q.wrong):
-                continue  # South Africa for "which is in Africa?"
+            if q.standard and rules.shared_word(q.text, q.answer, q.wrong):
+                continue  # South Africa for "which is in Africa?", Equatorial Guinea for Guinea-Bissau
             if q.standard or q.single:
                 yield q
