@@ -207,7 +207,8 @@ bool givesAway(const Row& r) {
       "saint", "sankt", "santo", "santa", "city", "port", "porto", "puerto", "south", "north", "east", "west",
       "republic", "republica", "republique", "repubblica", "republik", "republiek", "united", "islands", "pays",
       "paises", "paesi", "land", "lander", "landen", "orszag", "страна",
-      "new", "nouvelle", "nueva", "nova", "nuova", "neu", "nieuw"};
+      "new", "nouvelle", "nueva", "nova", "nuova", "neu", "nieuw", "stadt", "stad", "citta", "ciudad", "cidade",
+      "ville", "республика", "новая", "сент", "санкт", "острова", "koztarsasag", "szigetek"};
   std::string main;
   size_t mainLength = 0;
   for (const auto& w : words(r.solucio)) {

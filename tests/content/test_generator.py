@@ -46,6 +46,7 @@ class World:
         langs = {x for c in countries for x in c["official"] + c["spoken"]}
         self.languages = languages or {k: {l: "tongue " + k for l in LANGS} for k in langs}
         self.calendar, self.units, self.elements = real.calendar, real.units, real.elements
+        self.population_year = real.population_year
         self.overrides = {"noCapitalQuestion": [], "neverOfferedAsCapital": [], "transcontinental": [],
                           "countryNames": {}, "capitalNames": {}}
         self.overrides.update(overrides or {})
@@ -341,6 +342,25 @@ class ProjectFacts(unittest.TestCase):
             if q.difficulty == 1:
                 self.assertTrue(ratio >= 2 or ratio <= 0.5, (q.text, q.answer))
             self.assertIn("2024", q.text)
+
+    def test_populations_come_from_one_dated_source(self):
+        with open(os.path.join(ROOT, "content", "facts", "population.json"), encoding="utf-8") as f:
+            source = json.load(f)
+        self.assertIn("World Population Prospects 2024", source["_source"])
+        self.assertEqual(source["year"], "2024")
+        known = set(source["thousands"])
+        self.assertFalse({"ER", "SS", "SY", "UA"} & known)  # uncertain in the source itself
+        for l, L, q in self.each(themes.population):
+            named = [c for c in L.country_names if L.country(c) in [q.answer] + q.wrong or L.country_art(c) in q.text]
+            self.assertTrue(set(named) <= known, (l, q.text, set(named) - known))
+            self.assertIn(source["year"], q.text)
+        # Figures the old tables had badly wrong.
+        pop = {c: self.facts.country_by_code[c]["population"] for c in ("GE", "OM", "KW", "SO", "IN", "CN")}
+        self.assertLess(pop["GE"], 4_200_000)
+        self.assertGreater(pop["OM"], 4_800_000)
+        self.assertGreater(pop["KW"], 4_500_000)
+        self.assertGreater(pop["SO"], 17_000_000)
+        self.assertGreater(pop["IN"], pop["CN"])
 
     def test_day_counts_no_reading_makes_a_wrong_option_right(self):
         for l, L, q in self.each(themes.calendar):

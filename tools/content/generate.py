@@ -75,6 +75,14 @@ class Facts:
         self.calendar = load_json(os.path.join(folder, "calendar.json"))
         self.units = load_json(os.path.join(folder, "units.json"))
         self.overrides = load_json(os.path.join(folder, "overrides.json"))
+        # Populations come from one dated source (population.json); the country
+        # table's own figures are of mixed age and only help rank fame.
+        pop = load_json(os.path.join(folder, "population.json"))
+        self.population_year = pop["year"]
+        for c in self.countries:
+            c["rough_population"] = c["population"]
+            n = pop["thousands"].get(c["code"])
+            c["population"] = round(n * 1000) if n else 0
         self.elements = load_elements(folder)
         self.curated = load_curated_cities(os.path.join(folder, "cities-curated.tsv"))
         self.city_by_id = {c["id"]: c for c in self.cities}
@@ -98,7 +106,7 @@ class Facts:
     def _rank_countries(self):
         # Fame: how well a player knows a country, from population and economy.
         sov = [c for c in self.countries if c["sovereign"]]
-        by_pop = sorted(sov, key=lambda c: -c["population"])
+        by_pop = sorted(sov, key=lambda c: -(c["population"] or c.get("rough_population", 0)))
         by_gdp = sorted(sov, key=lambda c: -c["gdp"])
         pop_rank = {c["code"]: i for i, c in enumerate(by_pop)}
         gdp_rank = {c["code"]: i for i, c in enumerate(by_gdp)}

@@ -469,7 +469,7 @@ def comparisons(L, theme, measure, more_kind, less_kind):
             if not wide and abs(math.log(value[right[0]] / v)) < math.log(1.5):
                 q_d = min(5, q_d + 1)
             yield Question(theme, q_d, L.text(kind, rng, country=L.country(code), country_art=L.country_art(code),
-                                             year=L.facts.overrides.get("populationYear", "")),
+                                             year=L.facts.population_year),
                            answer, wrong)
 
 
