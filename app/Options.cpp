@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -74,6 +75,15 @@ Options Options::parse(int argc, char** argv) {
         if (eq == std::string::npos || eq == 0) o.error = "--config needs KEY=VALUE, not \"" + kv + "\"";
         else o.config.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
       }
+    } else if (a == "--size") {
+      if (const char* v = value("--size")) {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(v, "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w >= 100 && h >= 100 &&
+            w <= 8192 && h <= 8192)
+          o.size = std::make_pair(w, h);
+        else o.error = "--size needs WIDTHxHEIGHT from 100 to 8192 (like 1920x1080), not \"" + std::string(v) + "\"";
+      }
     } else if (a == "--verbose" || a == "-v") {
       o.verbose = true;
     } else if (a == "--screen") {
@@ -109,6 +119,7 @@ const char* Options::usage() {
          "  --script FILE    replay the commands of FILE, then quit:\n"
          "                     wait SECONDS | click PATH | type TEXT | key NAME\n"
          "                     expect-screen NAME | print PATH | screenshot FILE\n"
+         "  --size WxH       the window (or the picture) in screen points, e.g. 1920x1080\n"
          "  --list-screens   print the names of the screens\n"
          "  --list-elements  at the end, print the element paths of the screen shown\n"
          "  --verbose        information lines on the terminal too (they always go to\n"

@@ -17,6 +17,7 @@ struct Options {
   bool listScreens = false;
   bool listElements = false;  // element paths of the screen shown at the end
   bool verbose = false;
+  std::optional<std::pair<int, int>> size;  // window size in screen points (--size WxH)
   std::optional<int> frames;         // in the window: quit after this many drawn frames
   std::optional<double> frameStats;  // print drawn frames, CPU and frame intervals after skipping these seconds       // information lines on the terminal too
   bool help = false;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "app/ElementList.h"
 #include "app/Options.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   platform::Log::info(engine.app().productName() + " " + engine.app().version() + " from " +
                       eo.packageDir.string() + ", data in " + eo.dataDir.string());
   registerScreens(engine);
+  if (opt.size) engine.display().resize(opt.size->first, opt.size->second);
   if (!engine.hasScreen(opt.screen)) {
     std::fprintf(stderr, "vorla-trivia: no screen named \"%s\"\n", opt.screen.c_str());
     return 2;
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
     so.assetsDir = engine.app().assetsDir();
     so.cacheDir = eo.dataDir / "cache" / "pictures";
     so.referenceSize = engine.referenceSize();
+    if (opt.size) std::tie(so.width, so.height) = *opt.size;
     sdl = std::make_unique<platform::sdl::SdlBackend>(so);
     std::string error;
     if (!sdl->open(error)) {

@@ -20,6 +20,15 @@ Element* firstActiveNamed(Element* e, const std::string& name) {
   return nullptr;
 }
 
+// The picture is laid out for its reference size and keeps that shape in
+// any window (letter-boxed): a portrait layout in a landscape window has
+// the same room for a dialog as in a portrait one. Only a layout that is
+// itself wider than tall turns with the screen and needs the halving.
+bool layoutTurns() {
+  Vec2 r = Engine::current().referenceSize();
+  return r.x > r.y;
+}
+
 bool deviceLandscape(DeviceOrientation d) {
   return d == DeviceOrientation::LandscapeLeft || d == DeviceOrientation::LandscapeRight;
 }
@@ -66,11 +75,13 @@ void DialogDefault::scaleTo(float s) {
   if (imageBackground) imageBackground->localScale = {s, s};
 }
 
-void DialogDefault::setScale() { scaleTo(Engine::current().display().isLandscape() ? 0.5f : 1.0f); }
+void DialogDefault::setScale() {
+  scaleTo(layoutTurns() && Engine::current().display().isLandscape() ? 0.5f : 1.0f);
+}
 
 // The scale follows the device at the moment it turns, before the screen does.
 void DialogDefault::update() {
-  if (!isAutoScale) return;
+  if (!isAutoScale || !layoutTurns()) return;
   const Display& d = Engine::current().display();
   if (deviceLandscape(d.device) && !d.isLandscape()) scaleTo(0.5f);
   else if (devicePortrait(d.device) && d.isLandscape()) scaleTo(1.0f);

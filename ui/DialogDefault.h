@@ -10,7 +10,9 @@ class DialogDefaultColors;
 class DialogButtonQuiet : public platform::Component {};
 
 // Styles a dialog body in the shared scheme once, when the body is first
-// shown, and draws its background at half size in landscape.
+// shown, and draws its background at half size in landscape (of a layout
+// that turns with the screen; the game's portrait picture is letter-boxed
+// in a landscape window and keeps its dialogs whole).
 class DialogDefault : public platform::Component {
  public:
   bool isDefaultColours = true;

@@ -61,7 +61,9 @@ TEST(Program, CommandLineErrorsAreClear) {
   }
   EXPECT_EQ(run("--headless --data-dir '' --seconds 0").code, 2);
   for (const char* bad : {"--seconds soon", "--seed -4", "--screen NoSuchScene", "--frobnicate", "--seconds",
-                          "--seconds inf", "--seconds nan", "--seconds 0x10", "--seconds -1", "--seconds 1e2"}) {
+                          "--seconds inf", "--seconds nan", "--seconds 0x10", "--seconds -1", "--seconds 1e2",
+                          "--size 1920", "--size 1920x", "--size 0x1080", "--size 1920x1080x2", "--size 99999x1080",
+                          "--size wide"}) {
     std::string cmd = std::string(VORLA_PROGRAM) + " " + base + " " + bad + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;

@@ -18,7 +18,18 @@ struct DialogScreen : EngineFixture {
   DialogDefaultColors* scheme = nullptr;
   Label* title = nullptr;
   Button* ok = nullptr;
-  DialogScreen() {
+  // A layout of another shape than the game's portrait one (1080 x 1920).
+  explicit DialogScreen(Vec2 reference = {1080, 1920}) {
+    if (reference.x != engine->referenceSize().x || reference.y != engine->referenceSize().y) {
+      driver.reset();
+      engine.reset();
+      Engine::Options o;
+      o.packageDir = testing_support::packageDir();
+      o.dataDir = temp->path();
+      o.referenceSize = reference;
+      engine = std::make_unique<Engine>(o);
+      driver = std::make_unique<Driver>(*engine);
+    }
     engine->registerScreen("S", [this](Element& root) {
       Element* canvas = kit::canvas(root);
       Element* holder = ui::dialogHolder(canvas);
@@ -56,6 +67,24 @@ TEST(DialogFrame, OpensByNameAndTakesTheSchemeWhenFirstShown) {
   EXPECT_EQ(s.title->color, Color::rgba(1, 2, 3));
 }
 
+// The game's portrait picture is letter-boxed in a landscape window: its
+// dialogs keep their whole size however the window or device is turned.
+TEST(DialogFrame, APortraitLayoutKeepsItsDialogsWholeInALandscapeWindow) {
+  for (bool autoScale : {false, true})
+    for (DeviceOrientation turnedTo : {DeviceOrientation::LandscapeLeft, DeviceOrientation::Portrait}) {
+      DialogScreen s;
+      s.d.body->getComponent<DialogDefault>()->isAutoScale = autoScale;
+      s.engine->display().resize(1920, 1080);
+      ui::openDialog("DialogTest");
+      s.driver->frames(1);
+      EXPECT_FLOAT_EQ(s.d.background->localScale.x, 1.0f);
+      s.engine->display().device = turnedTo;
+      s.driver->frames(1);
+      EXPECT_FLOAT_EQ(s.d.background->localScale.x, 1.0f) << "auto " << autoScale;
+    }
+}
+
+// A layout that is wider than tall turns with the screen and halves its dialogs.
 TEST(DialogFrame, BackgroundIsHalfSizeInLandscapeAndFollowsTheDeviceWithAutoScale) {
   struct Case {
     int w, h;
@@ -68,7 +97,7 @@ TEST(DialogFrame, BackgroundIsHalfSizeInLandscapeAndFollowsTheDeviceWithAutoScal
                  Case{540, 960, true, DeviceOrientation::LandscapeRight, 1.0f, 0.5f},
                  Case{960, 540, true, DeviceOrientation::PortraitUpsideDown, 0.5f, 1.0f},
                  Case{540, 960, true, DeviceOrientation::FaceUp, 1.0f, 1.0f}}) {
-    DialogScreen s;
+    DialogScreen s({1920, 1080});
     s.d.body->getComponent<DialogDefault>()->isAutoScale = c.autoScale;
     s.engine->display().resize(c.w, c.h);
     ui::openDialog("DialogTest");
