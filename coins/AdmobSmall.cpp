@@ -13,12 +13,18 @@ using platform::Log;
 namespace sdk = platform::sdk;
 
 namespace {
-// The banner component of the screen now showing: the banner's events
-// outlive the screen that asked for it and act through the current one.
-platform::Ref<AdmobSmall>& current() {
-  static platform::Ref<AdmobSmall> r;
-  return r;
-}
+struct Banner {
+  std::shared_ptr<sdk::BannerView> bannerView;
+  bool isLoaded = false;
+  // The banner component of the screen now showing: the banner's events
+  // outlive the screen that asked for it and act through the current one.
+  platform::Ref<AdmobSmall> current;
+  ~Banner() {
+    if (bannerView) bannerView->destroy();
+  }
+};
+Banner& shared() { return platform::Engine::current().state().get<Banner>(); }
+platform::Ref<AdmobSmall>& current() { return shared().current; }
 
 // Without a banner screen up (a game is on) the banner waits for the next one.
 void showThroughCurrent() {
@@ -26,12 +32,8 @@ void showThroughCurrent() {
 }
 }  // namespace
 
-void AdmobSmall::resetStatics() {
-  if (bannerView) bannerView->destroy();
-  bannerView.reset();
-  isLoaded = false;
-  current().reset();
-}
+std::shared_ptr<sdk::BannerView>& AdmobSmall::bannerView() { return shared().bannerView; }
+bool& AdmobSmall::isLoaded() { return shared().isLoaded; }
 
 std::string AdmobSmall::placement() const { return Platform::isIPhone() ? _iOsAdUnitId : _androidAdUnitId; }
 
@@ -42,24 +44,17 @@ std::string AdmobSmall::unitId() {
 }
 
 void AdmobSmall::start() {
-  // The statics belong to one run of the engine (tests start many).
-  static platform::Ref<platform::Element> engineRoot;
-  if (engineRoot.get() != platform::Engine::current().persistentRoot()) {
-    bannerView.reset();
-    isLoaded = false;
-    engineRoot.reset(platform::Engine::current().persistentRoot());
-  }
   current().reset(this);
   sdk::secondAdNetwork().initialize(AppParams::gameId(), true, this);
   if (!wanted()) {
     removeBanner();
     return;
   }
-  if (!isLoaded) requestBanner();
+  if (!isLoaded()) requestBanner();
   else showBanner();  // kept from an earlier screen, drawn again here
 }
 
-bool AdmobSmall::wanted() const { return Admob::isAdmob() && !Logs::isDebug && loadFirst; }
+bool AdmobSmall::wanted() const { return Admob::isAdmob() && !Logs::isDebug() && loadFirst; }
 
 void AdmobSmall::onEnable() {
   // The house advertisement is drawn in the language it was loaded in: a new
@@ -76,50 +71,50 @@ void AdmobSmall::onDisable() {
   // The banner stays loaded for the next banner screen but is not drawn over
   // screens without one, such as the games.
   if (current().get() == this) current().reset();
-  if (bannerView) bannerView->hide();
+  if (bannerView()) bannerView()->hide();
   sdk::secondAdNetwork().bannerHide(false);
 }
 
 void AdmobSmall::requestBanner() {
   std::string id = unitId();
-  if (isLoaded || id.empty()) return;
+  if (isLoaded() || id.empty()) return;
   removeBanner();
   auto& net = sdk::firstAdNetwork();
   sdk::AdSize size = net.anchoredAdaptiveSize(static_cast<int>(platform::Engine::current().referenceSize().x));
-  bannerView = net.createBanner(id, size, isTop ? sdk::AdPosition::Top : sdk::AdPosition::Bottom);
-  std::weak_ptr<sdk::BannerView> weak = bannerView;
-  bannerView->onBannerAdLoaded = [weak] {
+  bannerView() = net.createBanner(id, size, isTop ? sdk::AdPosition::Top : sdk::AdPosition::Bottom);
+  std::weak_ptr<sdk::BannerView> weak = bannerView();
+  bannerView()->onBannerAdLoaded = [weak] {
     auto b = weak.lock();
     Log::info("Banner view loaded an ad with response : " + (b ? b->responseInfo() : std::string()));
-    isLoaded = true;
+    isLoaded() = true;
     showThroughCurrent();
   };
-  bannerView->onBannerAdLoadFailed = [](const sdk::AdError& e) {
+  bannerView()->onBannerAdLoadFailed = [](const sdk::AdError& e) {
     // No fill or no network: nothing the player or the game did wrong.
     Log::info("Banner view failed to load an ad with error : " + e.toString());
-    isLoaded = false;
+    isLoaded() = false;
     showThroughCurrent();
   };
-  bannerView->onAdPaid = [](const sdk::AdValue& v) {
+  bannerView()->onAdPaid = [](const sdk::AdValue& v) {
     Log::info("Banner view paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
   };
-  bannerView->onAdImpressionRecorded = [] { Log::info("Banner view recorded an impression."); };
-  bannerView->onAdClicked = [] { Log::info("Banner view was clicked."); };
-  bannerView->onAdFullScreenContentOpened = [] { Log::info("Banner view full screen content opened."); };
-  bannerView->onAdFullScreenContentClosed = [] {
+  bannerView()->onAdImpressionRecorded = [] { Log::info("Banner view recorded an impression."); };
+  bannerView()->onAdClicked = [] { Log::info("Banner view was clicked."); };
+  bannerView()->onAdFullScreenContentOpened = [] { Log::info("Banner view full screen content opened."); };
+  bannerView()->onAdFullScreenContentClosed = [] {
     Log::info("Banner view full screen content closed.");
-    isLoaded = false;
+    isLoaded() = false;
     showThroughCurrent();
   };
-  bannerView->loadAd();
+  bannerView()->loadAd();
 }
 
 void AdmobSmall::removeBanner() {
-  isLoaded = false;
-  if (bannerView) {
-    bannerView->hide();
-    bannerView->destroy();
-    bannerView.reset();
+  isLoaded() = false;
+  if (bannerView()) {
+    bannerView()->hide();
+    bannerView()->destroy();
+    bannerView().reset();
   }
   sdk::secondAdNetwork().bannerHide(false);
 }
@@ -130,8 +125,8 @@ void AdmobSmall::showBanner() {
     removeBanner();
     return;
   }
-  if (bannerView && isLoaded) {
-    bannerView->show();
+  if (bannerView() && isLoaded()) {
+    bannerView()->show();
     sdk::secondAdNetwork().bannerHide(false);
     return;
   }

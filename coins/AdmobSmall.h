@@ -15,8 +15,9 @@ class AdmobSmall : public platform::Component, public platform::sdk::Initializat
   std::string _androidAdUnitId = "Banner_Android";
   std::string _iOsAdUnitId = "Banner_iOS";
 
-  static inline std::shared_ptr<platform::sdk::BannerView> bannerView;
-  static inline bool isLoaded = false;
+  // The one banner of the game, kept in the engine's game state.
+  static std::shared_ptr<platform::sdk::BannerView>& bannerView();
+  static bool& isLoaded();
 
   static void removeBanner();
   void showBanner();
@@ -29,9 +30,6 @@ class AdmobSmall : public platform::Component, public platform::sdk::Initializat
   void onDisable() override;
   void onInitializationComplete() override;
   void onInitializationFailed(platform::sdk::InitializationError error, const std::string& message) override;
-
-  // A fresh run: no banner, nothing loaded (tests start each case so).
-  static void resetStatics();
 
  private:
   std::string placement() const;

@@ -9,7 +9,14 @@
 
 namespace {
 platform::PreferenceStore& prefs() { return platform::Engine::current().prefs(); }
+struct CoinCounter {
+  platform::Ref<platform::Label> label;
+};
 }  // namespace
+
+platform::Ref<platform::Label>& CoinsHelper::textCoinsStatic() {
+  return platform::Engine::current().state().get<CoinCounter>().label;
+}
 
 int CoinsHelper::addCoins(int balance, int change) {
   // A balance stops at the limits of its type instead of wrapping round.
@@ -49,11 +56,11 @@ void CoinsHelper::downCoins(platform::Component* host, int coins) {
 bool CoinsHelper::haveCoins(int coins) { return getCoins() >= coins; }
 
 void CoinsHelper::updateCoins() {
-  if (platform::Label* label = textCoinsStatic.get()) label->setText(getCoinsString());
+  if (platform::Label* label = textCoinsStatic().get()) label->setText(getCoinsString());
 }
 
 void CoinsHelper::awake() {
-  textCoinsStatic.reset(TextCoins);
+  textCoinsStatic().reset(TextCoins);
   updateCoins();
 }
 

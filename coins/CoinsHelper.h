@@ -13,7 +13,8 @@ class Label;
 class CoinsHelper : public platform::Component {
  public:
   static inline const std::string gameCoins = "game_coins";
-  static inline platform::Ref<platform::Label> textCoinsStatic;
+  // The coin counter of the screen showing (kept in the engine's game state).
+  static platform::Ref<platform::Label>& textCoinsStatic();
 
   static int getCoins();
   static std::string getCoinsString();

@@ -20,7 +20,7 @@ class DailyCoinsManager : public platform::Component {
  public:
   static inline const std::string dailyCoins = "dailyCoins";
   static inline const std::string TOAST_TEMPLATE = "CanvasToastDailyCoins";
-  static inline int coinsToUp = 10;
+  static constexpr int coinsToUp = 10;
 
   platform::Element* coinsUpMeter = nullptr;
   int finishCoins = 0;  // the balance this award aims at (informative)

@@ -31,12 +31,20 @@ platform::Routine after(double seconds, platform::Ref<FullBanner> self) {
 }
 }  // namespace
 
-void FullBanner::resetStatics() {
-  instance.reset();
-  nextTimeAd = TimePoint::min();
-  isReadyUnity = false;
-  interstitialRequests = 0;
-}
+namespace {
+struct Interstitials {
+  platform::Ref<FullBanner> instance;
+  FullBanner::TimePoint nextTimeAd = FullBanner::TimePoint::min();
+  bool isReadyUnity = false;
+  int interstitialRequests = 0;
+};
+Interstitials& shared() { return platform::Engine::current().state().get<Interstitials>(); }
+}  // namespace
+
+platform::Ref<FullBanner>& FullBanner::instance() { return shared().instance; }
+FullBanner::TimePoint& FullBanner::nextTimeAd() { return shared().nextTimeAd; }
+bool& FullBanner::isReadyUnity() { return shared().isReadyUnity; }
+int& FullBanner::interstitialRequests() { return shared().interstitialRequests; }
 
 std::string FullBanner::unitId() {
   if (Platform::isAndroid()) return AppParams::admobAndroidFullid();
@@ -47,18 +55,11 @@ std::string FullBanner::unitId() {
 std::string FullBanner::placement() const { return Platform::isIPhone() ? _iOsAdUnitId : _androidAdUnitId; }
 
 void FullBanner::awake() {
-  if (FullBanner* live = instance.get(); live && live != this && !live->isDestroyed()) {
+  if (FullBanner* live = instance().get(); live && live != this && !live->isDestroyed()) {
     platform::Engine::current().destroy(element());  // the first manager stays in charge
     return;
   }
-  // The pacing and ready flag belong to one run of the engine (tests start many).
-  static platform::Ref<platform::Element> engineRoot;
-  if (engineRoot.get() != platform::Engine::current().persistentRoot()) {
-    nextTimeAd = TimePoint::min();
-    isReadyUnity = false;
-    engineRoot.reset(platform::Engine::current().persistentRoot());
-  }
-  instance.reset(this);
+  instance().reset(this);
   platform::Engine::current().keepAcrossScreens(element());
   if (Admob::isAdmob()) {
     LoadInterstitialAd(unitId());
@@ -67,13 +68,13 @@ void FullBanner::awake() {
 }
 
 void FullBanner::onDestroy() {
-  if (instance.get() == this) instance.reset();
+  if (instance().get() == this) instance().reset();
   DestroyAd();
 }
 
 void FullBanner::showInterstitial() {
-  ++interstitialRequests;
-  FullBanner* f = instance.get();
+  ++interstitialRequests();
+  FullBanner* f = instance().get();
   if (!f || f->isDestroyed()) return;
   if (gameOnScreen()) return;
   if (HaPassatTemps()) f->showInterstitialSure();
@@ -82,7 +83,7 @@ void FullBanner::showInterstitial() {
 bool FullBanner::HaPassatTemps() {
   // In fractional seconds: the distant past does not fit a count of ticks.
   using Seconds = std::chrono::duration<double>;
-  double seconds = Seconds(utcNow().time_since_epoch()).count() - Seconds(nextTimeAd.time_since_epoch()).count();
+  double seconds = Seconds(utcNow().time_since_epoch()).count() - Seconds(nextTimeAd().time_since_epoch()).count();
   bool passed = seconds > 0;
   std::ostringstream line;
   line << "Sha de mostrar anunci: " << (passed ? "True" : "False") << " tempspassat: " << seconds;
@@ -92,15 +93,15 @@ bool FullBanner::HaPassatTemps() {
 
 void FullBanner::showInterstitialSure() {
   if (!Admob::isAdmob()) return;
-  pacingBeforeShow_ = nextTimeAd;
+  pacingBeforeShow_ = nextTimeAd();
   if (interstitial && interstitial->canShowAd()) {
-    nextTimeAd = utcNow() + std::chrono::seconds(AppParams::SECONDS_AFTER_ADMOB);
+    nextTimeAd() = utcNow() + std::chrono::seconds(AppParams::SECONDS_AFTER_ADMOB);
     ShowAds();
     return;
   }
   LoadInterstitialAd(unitId());
-  if (isReadyUnity) {
-    nextTimeAd = utcNow() + std::chrono::seconds(AppParams::SECONDS_AFTER_SECOND_NETWORK);
+  if (isReadyUnity()) {
+    nextTimeAd() = utcNow() + std::chrono::seconds(AppParams::SECONDS_AFTER_SECOND_NETWORK);
     Log::error("Showing Ad: " + placement());
     ShowAd();
   }
@@ -137,7 +138,7 @@ void FullBanner::LoadInterstitialAd(const std::string& adUnitId) {
     ad->onAdFullScreenContentFailed = [self](const sdk::AdError& e) {
       Log::info("Interstitial ad failed to open full screen content with error : " + e.toString());
       // Nothing was shown, so the next request may show one.
-      if (FullBanner* m = self.get()) nextTimeAd = m->pacingBeforeShow_;
+      if (FullBanner* m = self.get()) nextTimeAd() = m->pacingBeforeShow_;
     };
     f->interstitial = std::move(ad);
   });
@@ -177,20 +178,20 @@ void FullBanner::reloadAfterFailure() {
 }
 
 void FullBanner::onAdLoaded(const std::string&) {
-  isReadyUnity = true;
+  isReadyUnity() = true;
   failures_ = 0;
 }
 
 void FullBanner::onAdFailedToLoad(const std::string& p, sdk::LoadError error, const std::string& message) {
   Log::info("Error loading Ad Unit: " + p + " - " + sdk::toString(error) + " - " + message);
-  isReadyUnity = false;
+  isReadyUnity() = false;
   reloadAfterFailure();
 }
 
 void FullBanner::onShowFailure(const std::string& p, sdk::ShowError error, const std::string& message) {
   Log::info("Error showing Ad Unit " + p + ": " + sdk::toString(error) + " - " + message);
-  isReadyUnity = false;
-  nextTimeAd = pacingBeforeShow_;  // nothing was shown
+  isReadyUnity() = false;
+  nextTimeAd() = pacingBeforeShow_;  // nothing was shown
   failures_ = 0;
   reloadAfterFailure();
 }
@@ -198,7 +199,7 @@ void FullBanner::onShowFailure(const std::string& p, sdk::ShowError error, const
 void FullBanner::onShowComplete(const std::string&, sdk::ShowCompletionState) {
   // A placement is shown once per load: the next one is loaded now, so the
   // next due request has one instead of a show that fails.
-  isReadyUnity = false;
+  isReadyUnity() = false;
   LoadAd();
 }
 

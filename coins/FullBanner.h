@@ -21,12 +21,14 @@ class FullBanner : public platform::Component,
   std::string _iOsAdUnitId = "Interstitial_iOS";
   std::shared_ptr<platform::sdk::InterstitialAd> interstitial;
 
-  static inline platform::Ref<FullBanner> instance;
+  // The game's one manager, and what it shares with the next one: kept in
+  // the engine's game state.
+  static platform::Ref<FullBanner>& instance();
   // UTC instant before which no interstitial shows; not kept across runs.
-  static inline TimePoint nextTimeAd = TimePoint::min();
-  static inline bool isReadyUnity = false;  // the second network's placement is loaded
+  static TimePoint& nextTimeAd();
+  static bool& isReadyUnity();  // the second network's placement is loaded
   // Requests seen since start, whether or not a manager was alive.
-  static inline int interstitialRequests = 0;
+  static int& interstitialRequests();
 
   static void showInterstitial();
   static bool HaPassatTemps();
@@ -49,9 +51,6 @@ class FullBanner : public platform::Component,
   void onShowComplete(const std::string& placement, platform::sdk::ShowCompletionState state) override;
   void onInitializationComplete() override;
   void onInitializationFailed(platform::sdk::InitializationError error, const std::string& message) override;
-
-  // A fresh run: no manager, nothing ready, pacing in the distant past.
-  static void resetStatics();
 
  private:
   void reloadAfterFailure();

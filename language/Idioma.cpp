@@ -6,10 +6,14 @@
 
 namespace text = platform::text;
 
-std::map<std::string, std::string>& Idioma::table() {
-  static std::map<std::string, std::string> t;
-  return t;
-}
+// The loaded column and who listens for a change, for the engine's life.
+struct Idioma::Shared {
+  std::map<std::string, std::string> table;
+  std::vector<Listener> listeners;
+};
+
+Idioma::Shared& Idioma::shared() { return platform::Engine::current().state().get<Shared>(); }
+std::map<std::string, std::string>& Idioma::table() { return shared().table; }
 
 const std::string* Idioma::codes() {
   static const std::string c[codeCount] = {SPANISH, ENGLISH, FRENCH, PORTUGUESE, ITALIAN,
@@ -101,10 +105,7 @@ void Idioma::changeLanguageStatic(const std::string& lang) {
     if (auto* c = l.alive.get(); c && c->isActiveAndEnabled()) l.onChange();
 }
 
-std::vector<Idioma::Listener>& Idioma::listeners() {
-  static std::vector<Listener> l;
-  return l;
-}
+std::vector<Idioma::Listener>& Idioma::listeners() { return shared().listeners; }
 
 void Idioma::listen(platform::Component* listener, std::function<void()> onChange) {
   unlisten(listener);

@@ -62,4 +62,6 @@ class Idioma : public platform::Component {
     std::function<void()> onChange;
   };
   static std::vector<Listener>& listeners();
+  struct Shared;
+  static Shared& shared();
 };

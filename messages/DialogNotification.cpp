@@ -20,6 +20,14 @@
 using namespace platform;
 
 namespace {
+struct ShownThisLoad {
+  bool shaMostrat = false;
+};
+}  // namespace
+
+bool& DialogNotification::shaMostrat() { return Engine::current().state().get<ShownThisLoad>().shaMostrat; }
+
+namespace {
 
 PreferenceStore& prefs() { return Engine::current().prefs(); }
 
@@ -96,7 +104,7 @@ std::shared_ptr<const Picture> DialogNotification::decodePicture(const std::stri
 }
 
 void DialogNotification::awake() {
-  shaMostrat = false;
+  shaMostrat() = false;
   auto& app = Engine::current().app();
   if (pathNotification.empty()) pathNotification = app.value("notifications.endpoint");
   if (imageHost.empty()) imageHost = app.value("notifications.imageHost");
@@ -110,7 +118,7 @@ void DialogNotification::awake() {
 }
 
 void DialogNotification::showStored() {
-  if (shaMostrat) return;
+  if (shaMostrat()) return;
   auto f = getSplitInformation();
   if (f.size() < 6) return;
   try {
@@ -149,7 +157,7 @@ void DialogNotification::buildDialog(int type, const std::string& id, const std:
     shown = message;
   }
 
-  shaMostrat = true;
+  shaMostrat() = true;
   Element* subtitle = body->find("ImageBackground/PanelVertical/PanelSubtitle");
   Element* pictureElement = body->find("ImageBackground/PanelVertical/PanelSubtitle/ImageTitleMessage");
   setActive(pictureElement, false);

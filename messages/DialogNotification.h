@@ -37,7 +37,7 @@ class DialogNotification : public platform::Component {
 
   // True once a dialog has opened since the main screen loaded; the rate
   // dialog reads it so that only one of the two opens per load.
-  static inline bool shaMostrat = false;
+  static bool& shaMostrat();
 
   // Build configuration; empty means nothing is requested.
   std::string pathNotification;

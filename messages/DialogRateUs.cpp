@@ -27,8 +27,8 @@ void DialogRateUs::start() {
   volatile float due = prefs.getFloat(KEY_FIRST_LAUNCH, 0) + static_cast<float>(daysToMilis());
   volatile float now = static_cast<float>(GetCurrentUnixTimestampMillis());
   if (due > now) return;
-  if (DialogNotification::shaMostrat) return;
-  DialogNotification::shaMostrat = true;
+  if (DialogNotification::shaMostrat()) return;
+  DialogNotification::shaMostrat() = true;
   if (!body) return;
   body->setActive(true);
   auto find = [this](const char* path) -> Button* {

@@ -10,7 +10,7 @@ class Button;
 }  // namespace platform
 
 // Asks for a store rating once the main screen has been opened often enough
-// over enough days. Shares DialogNotification::shaMostrat, so at most one
+// over enough days. Shares DialogNotification::shaMostrat(), so at most one
 // of the two dialogs opens per load.
 class DialogRateUs : public platform::Component {
  public:

@@ -12,7 +12,7 @@ int CanvasGame::getCorrectes() { return GamePref::getCorrectes(); }
 void CanvasGame::drawQuestion() {
   int nivell = GamePref::getNivell();
   if (nivell == 1) saveCorrectes(0);
-  DataBaseAccess::GetQuestion(nivell, CanvasSelectTema::tema);
+  DataBaseAccess::GetQuestion(nivell, CanvasSelectTema::tema());
 }
 
 int CanvasGame::pointsFor(bool correct) { return timedPoints(correct); }

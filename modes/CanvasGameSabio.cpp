@@ -23,7 +23,7 @@ void CanvasGameSabio::drawQuestion() { DataBaseAccess::GetQuestion2Respostes(); 
 int CanvasGameSabio::pointsFor(bool correct) { return Points::getFixes(correct); }
 
 void CanvasGameSabio::setPoints() {
-  if (score < 0) score = 0;
+  if (score() < 0) score() = 0;
   QuestionGame::setPoints();
 }
 

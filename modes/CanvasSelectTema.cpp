@@ -4,6 +4,7 @@
 #include "language/TextScript.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
+#include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
@@ -11,6 +12,16 @@
 #include "questions/StringUtil.h"
 #include "shell/GamePref.h"
 #include "shell/SceneManagerVorla.h"
+
+namespace {
+struct ChosenTheme {
+  std::optional<std::string> tema;
+};
+}  // namespace
+
+std::optional<std::string>& CanvasSelectTema::tema() {
+  return platform::Engine::current().state().get<ChosenTheme>().tema;
+}
 
 void CanvasSelectTema::offer(platform::Button* b, const std::string& theme) {
   if (!b) return;
@@ -20,13 +31,13 @@ void CanvasSelectTema::offer(platform::Button* b, const std::string& theme) {
   }
   if (platform::Label* l = TextScript::findLabel(b->element())) l->setText(StringUtil::firtsCapital(theme));
   b->addListener([theme] {
-    tema = theme;  // as stored, not capitalised: the queries compare it
+    tema() = theme;  // as stored, not capitalised: the queries compare it
     SceneManagerVorla::goToGameSceneDiez();
   });
 }
 
 void CanvasSelectTema::start() {
-  tema.reset();
+  tema().reset();
   std::string both;
   try {
     both = DataBaseAccess::GetTemes(GamePref::getNivell());

@@ -12,7 +12,8 @@ class Label;
 // Theme choice before the ten-question mode: two themes, the pressed one is kept.
 class CanvasSelectTema : public platform::Component {
  public:
-  static inline std::optional<std::string> tema;
+  // The theme chosen for the game being played (engine's game state).
+  static std::optional<std::string>& tema();
 
   platform::Button* b1 = nullptr;
   platform::Button* b2 = nullptr;

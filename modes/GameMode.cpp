@@ -4,14 +4,23 @@
 #include "modes/Timer.h"
 #include "platform/Animator.h"
 #include "platform/Element.h"
+#include "platform/Engine.h"
 #include "platform/Label.h"
 #include "shell/GamePref.h"
 #include "shell/SceneManagerVorla.h"
 #include "shell/Util.h"
 
+namespace {
+struct RunningScore {
+  int value = 0;
+};
+}  // namespace
+
+int& GameMode::score() { return platform::Engine::current().state().get<RunningScore>().value; }
+
 void GameMode::setPoints() {
-  if (textScore) textScore->setText(std::to_string(score));
-  GamePref::savePoints(score);
+  if (textScore) textScore->setText(std::to_string(score()));
+  GamePref::savePoints(score());
 }
 
 void GameMode::correctSound() {
@@ -37,7 +46,7 @@ void GameMode::reportQuestion() const {
 }
 
 void GameMode::openGame() {
-  score = GamePref::getPoints();
+  score() = GamePref::getPoints();
   if (!timer) timer = getComponent<Timer>();
   if (risingPoints) risingPoints->onArrive = [this] { setPoints(); };
   startClock();

@@ -32,7 +32,7 @@ class GameMode : public platform::Component {
   // "Report this question", shown while an answer is revealed.
   platform::Element* reportButton = nullptr;
   // The running score of the game being played (one game at a time).
-  static inline int score = 0;
+  static int& score();
 
   // Why no help can be bought right now (the tag of the text that says so),
   // or "" while one can.

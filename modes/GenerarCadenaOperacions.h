@@ -11,14 +11,14 @@ class Random;
 // Codes: 1 addition, 2 subtraction, 3 multiplication, 4 exact division.
 class GenerarCadenaOperacions {
  public:
-  static inline int NUMERO_MAX = 170;
-  static inline int INICIAL_MIN = 10;
-  static inline int INICIAL_MAX = 30;
-  static inline int MULTIPLICACIO_MIN = 3;
-  static inline int MULTIPLICACIO_MAX = 9;
-  static inline int SUMA_RESTA_MIN = 7;
-  static inline int SUMA_RESTA_MAX = 30;
-  static inline int MINIM_RESTA_DIVISIO = 40;
+  static constexpr int NUMERO_MAX = 170;
+  static constexpr int INICIAL_MIN = 10;
+  static constexpr int INICIAL_MAX = 30;
+  static constexpr int MULTIPLICACIO_MIN = 3;
+  static constexpr int MULTIPLICACIO_MAX = 9;
+  static constexpr int SUMA_RESTA_MIN = 7;
+  static constexpr int SUMA_RESTA_MAX = 30;
+  static constexpr int MINIM_RESTA_DIVISIO = 40;
 
   // Draws from the engine's random source, so --seed repeats a chain.
   static std::vector<std::string> getCadenaOperacions();

@@ -19,7 +19,7 @@ void OneScreenGame::start() {
 int OneScreenGame::timePoints() { return timer ? Points::get(*timer, 1000) : 0; }
 
 void OneScreenGame::addPoints(int points, platform::Vec2 at) {
-  score += points;
+  score() += points;
   // Each right answer counts for the finish screen's "right answers".
   GamePref::saveCorrectes(GamePref::getCorrectes() + 1);
   if (risingPoints) risingPoints->show(points, true, at);

@@ -122,7 +122,7 @@ platform::Routine QuestionGame::reveal(int num) {
     onRightAnswer(correctes);
   }
   int points = pointsFor(esCorrecte);
-  score += points;
+  score() += points;
   ButtonAnswer* at = getButton(num >= 0 ? num : correctAnswer);
   if (risingPoints && at) risingPoints->show(points, esCorrecte, at->element()->worldPosition());
   else setPoints();

@@ -5,7 +5,13 @@
 
 namespace platform {
 
-bool SoundSource::globalMute = false;
+namespace {
+struct SoundSwitch {
+  bool mute = false;
+};
+}  // namespace
+
+bool& SoundSource::globalMute() { return Engine::current().state().get<SoundSwitch>().mute; }
 
 void Animator::play(const std::string& name) {
   auto it = clips_.find(name);
@@ -57,7 +63,7 @@ void Animator::update() {
 void SoundSource::play() { playOneShot(clip); }
 
 void SoundSource::playOneShot(const std::string& c) {
-  if (c.empty() || mute || globalMute || !Engine::exists()) return;
+  if (c.empty() || mute || !Engine::exists() || globalMute()) return;
   ++played_;
   Engine::current().backend().playSound(c, volume);
 }

@@ -51,7 +51,7 @@ class SoundSource : public Component {
   int timesPlayed() const { return played_; }
 
   // One switch for every sound of the game.
-  static bool globalMute;
+  static bool& globalMute();
 
   void awake() override {
     if (playOnAwake) play();

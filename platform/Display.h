@@ -13,6 +13,8 @@ struct Display {
   int width = 540, height = 960;
   ScreenOrientation orientation = ScreenOrientation::Portrait;
   DeviceOrientation device = DeviceOrientation::Portrait;
+  // The player's text size: every label's font grows by it.
+  float textScale = 1.0f;
 
   bool isLandscape() const {
     return orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight;

@@ -56,6 +56,7 @@ Engine::~Engine() {
   screenRoot_.reset();
   persistentRoot_.reset();
   runSavers();
+  state_.clear();
   prefs_.close();
   g_current = nullptr;
 }
@@ -422,9 +423,8 @@ int Engine::addPoller(std::function<void()> poll) {
 void Engine::removePoller(int id) { pollers_.erase(id); }
 
 int Engine::addSaver(std::function<void()> save) {
-  static int ids = 0;
-  savers_[++ids] = std::move(save);
-  return ids;
+  savers_[++saverIds_] = std::move(save);
+  return saverIds_;
 }
 
 void Engine::runSavers() {

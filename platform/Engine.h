@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Element.h"
+#include "platform/GameState.h"
 #include "platform/Input.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Types.h"
@@ -23,8 +24,8 @@ class WebClient;
 
 // The framework: the live tree (current screen + survivors), the screen and
 // template registries, the frame loop, the clock, random source, preference
-// store and application information. One instance per process; game code
-// reaches it through Engine::current().
+// store, application information and the game's state. One at a time; game
+// code reaches it through Engine::current().
 class Engine {
  public:
   struct Options {
@@ -49,6 +50,8 @@ class Engine {
   PreferenceStore& prefs() { return prefs_; }
   AppInfo& app() { return app_; }
   Display& display() { return display_; }
+  // The game's own state: made as the game needs it, gone with the engine.
+  GameState& state() { return state_; }
   Backend& backend() { return *backend_; }
   // Web requests, run in the frame's web step (made on first use).
   WebClient& web();
@@ -208,6 +211,7 @@ class Engine {
   PreferenceStore prefs_;
   AppInfo app_;
   Display display_;
+  GameState state_;
   HeadlessBackend headlessBackend_;
   Backend* backend_ = nullptr;
 
@@ -227,6 +231,7 @@ class Engine {
   std::map<int, std::function<void()>> pollers_;
   int pollerIds_ = 0;
   std::map<int, std::function<void()>> savers_;
+  int saverIds_ = 0;
 
   double fixedAccumulator_ = 0;
   int walking_ = 0;

@@ -35,7 +35,7 @@ class Label : public Component {
 
   // The player's text size, a factor on every label's font (1 normal). A label
   // that does not fit at the larger size shrinks back, never below its design.
-  static inline float textScale = 1.0f;
+  static float& textScale();
 };
 
 }  // namespace platform

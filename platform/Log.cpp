@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/Engine.h"
+
 namespace platform {
 namespace {
 Log::Listener& listener() {
@@ -20,8 +22,17 @@ const char* prefixOf(Log::Level level) {
 
 void Log::info(const std::string& text) { write(Level::Info, text); }
 void Log::warning(const std::string& text) { write(Level::Warning, text); }
+namespace {
+struct DebugSwitch {
+  bool on = true;
+};
+}  // namespace
+
 bool& Log::debugOn() {
-  static bool on = true;
+  if (Engine::exists()) return Engine::current().state().get<DebugSwitch>().on;
+  // Without an engine (a tool, a unit test) the switch is on and stays on.
+  static thread_local bool on;
+  on = true;
   return on;
 }
 void Log::debug(const std::string& text) {

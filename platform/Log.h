@@ -18,7 +18,8 @@ class Log {
   static void error(const std::string& text);
   static void write(Level level, const std::string& text);
   // The game's debug switch: lines meant for developers are written only
-  // while it is on. Every layer reads the same switch.
+  // while it is on. Every layer reads the same switch, the live engine's
+  // (on for each new engine); without an engine it is on.
   static bool& debugOn();
   // An information line, only while the debug switch is on.
   static void debug(const std::string& text);

@@ -10,15 +10,19 @@ namespace fs = std::filesystem;
 
 namespace platform {
 namespace {
-std::vector<fs::path>& dirs() {
-  static std::vector<fs::path> d;
-  return d;
-}
+// Folders searched before the package's, for the engine's life.
+struct SearchDirs {
+  std::vector<fs::path> dirs;
+};
+std::vector<fs::path>& dirs() { return Engine::current().state().get<SearchDirs>().dirs; }
 }  // namespace
 
 std::optional<std::string> Resources::loadText(const std::string& name) {
-  std::vector<fs::path> search = dirs();
-  if (Engine::exists()) search.push_back(Engine::current().app().assetsDir() / "resources");
+  std::vector<fs::path> search;
+  if (Engine::exists()) {
+    search = dirs();
+    search.push_back(Engine::current().app().assetsDir() / "resources");
+  }
   for (const auto& dir : search) {
     for (const char* ext : {".txt", ".tsv", ""}) {
       fs::path p = dir / (name + ext);

@@ -10,7 +10,8 @@ namespace platform {
 class Resources {
  public:
   static std::optional<std::string> loadText(const std::string& name);
-  // Searched before the package; tests point it at their own files.
+  // Searched before the package by the live engine; tests point it at their
+  // own files.
   static void pushSearchDir(const std::filesystem::path& dir);
   static void clearSearchDirs();
 };

@@ -11,14 +11,15 @@ template <class T>
 class Singleton {
  public:
   static T* mInstance() {
-    if (T* t = instance_.get(); t && !t->isDestroyed() && !t->element()->isPendingDestroy()) return t;
-    instance_.reset();
     auto& engine = platform::Engine::current();
+    platform::Ref<T>& instance = engine.state().template get<Slot>().instance;
+    if (T* t = instance.get(); t && !t->isDestroyed() && !t->element()->isPendingDestroy()) return t;
+    instance.reset();
     std::vector<T*> found;
     for (T* t : engine.template findComponents<T>(true))
       if (!t->isDestroyed() && !t->element()->isPendingDestroy()) found.push_back(t);
     if (found.size() == 1) {
-      instance_.reset(found.front());
+      instance.reset(found.front());
       return found.front();
     }
     if (found.size() > 1) {
@@ -29,15 +30,19 @@ class Singleton {
     }
     platform::Element* holder = engine.screenRoot()->addChild(typeName());
     T* made = holder->template addComponent<T>();
-    instance_.reset(made);
+    instance.reset(made);
     return made;
   }
-  static void setInstance(platform::Component* c) { instance_.reset(dynamic_cast<T*>(c)); }
+  static void setInstance(platform::Component* c) {
+    platform::Engine::current().state().template get<Slot>().instance.reset(dynamic_cast<T*>(c));
+  }
 
  private:
   static std::string typeName() {
     T probe;
     return probe.typeName();
   }
-  static inline platform::Ref<T> instance_;
+  struct Slot {
+    platform::Ref<T> instance;
+  };
 };

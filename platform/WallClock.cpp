@@ -2,13 +2,15 @@
 
 #include <ctime>
 
+#include "platform/Engine.h"
+
 namespace platform {
 
 namespace {
-std::function<WallClock::TimePoint()>& source() {
-  static std::function<WallClock::TimePoint()> s;
-  return s;
-}
+// The clock a test put in place of the device's, for this engine's life.
+struct ClockSource {
+  std::function<WallClock::TimePoint()> now;
+};
 
 // Days from 0001-01-01 to the given civil date (proleptic Gregorian).
 int64_t daysFromYearOne(int64_t y, unsigned m, unsigned d) {
@@ -22,9 +24,13 @@ int64_t daysFromYearOne(int64_t y, unsigned m, unsigned d) {
 }
 }  // namespace
 
-WallClock::TimePoint WallClock::now() { return source() ? source()() : std::chrono::system_clock::now(); }
+WallClock::TimePoint WallClock::now() {
+  if (Engine::exists())
+    if (auto& source = Engine::current().state().get<ClockSource>().now) return source();
+  return std::chrono::system_clock::now();
+}
 
-void WallClock::setSource(std::function<TimePoint()> s) { source() = std::move(s); }
+void WallClock::setSource(std::function<TimePoint()> s) { Engine::current().state().get<ClockSource>().now = std::move(s); }
 
 int64_t WallClock::unixSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(now().time_since_epoch()).count();

@@ -11,7 +11,8 @@ class WallClock {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
   static TimePoint now();
-  // Replaces the device clock (tests); an empty function restores it.
+  // Replaces the device clock for the live engine (tests); an empty function
+  // restores it, and so does the engine's end.
   static void setSource(std::function<TimePoint()> source);
 
   // Whole seconds since 1970-01-01 00:00 UTC, truncated towards zero.

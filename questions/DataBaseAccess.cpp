@@ -22,10 +22,15 @@ namespace fs = std::filesystem;
 using platform::Log;
 
 namespace {
-fs::path& archiveFolderOverride() {
-  static fs::path folder;
-  return folder;
-}
+// What one game's draws share: the answers given out and where the
+// archives come from.
+struct Draws {
+  std::vector<std::string> respostes;
+  bool keeping = false;
+  fs::path archiveFolder;
+};
+Draws& shared() { return platform::Engine::current().state().get<Draws>(); }
+fs::path& archiveFolderOverride() { return shared().archiveFolder; }
 
 // Draws that keep hitting used answers ask, this often, whether any unused
 // answer is left at all, so an exhausted bank fails at once.
@@ -83,6 +88,9 @@ std::string DataBaseAccess::getDBInstallPathZip() {
   return platform::Engine::current().app().dataDir().string() + "/" + getDBNameZip();
 }
 
+std::vector<std::string>& DataBaseAccess::respostes() { return shared().respostes; }
+bool& DataBaseAccess::keeping() { return shared().keeping; }
+
 void DataBaseAccess::setArchiveFolder(const fs::path& folder) { archiveFolderOverride() = folder; }
 
 fs::path DataBaseAccess::archiveFolder() {
@@ -105,11 +113,11 @@ std::string DataBaseAccess::getDificultatWhere(int id) {
 // --- current question and used answers -------------------------------------
 
 void DataBaseAccess::clearRespostes(int nivell) {
-  if (nivell <= 1 && !keeping) respostes.clear();
+  if (nivell <= 1 && !keeping()) respostes().clear();
 }
 
 bool DataBaseAccess::isUsed(const std::string& solucio) {
-  return std::find(respostes.begin(), respostes.end(), solucio) != respostes.end();
+  return std::find(respostes().begin(), respostes().end(), solucio) != respostes().end();
 }
 
 std::string DataBaseAccess::getPreguntaActual() { return prefs().getString(QUESTION, ""); }
@@ -252,14 +260,14 @@ bool DataBaseAccess::offer(const DataRow& row, int wrongAnswers) {
   savePreguntaActual(p.shufledQuestion.value_or(""));
   std::string stored = row.getText("solucio").value_or("");
   if (isUsed(stored)) return false;
-  respostes.push_back(stored);
+  respostes().push_back(stored);
   return true;
 }
 
 bool DataBaseAccess::allUsed(SqliteDatabase& db, const std::string& where, std::vector<std::string> params) {
-  if (respostes.empty()) return false;
+  if (respostes().empty()) return false;
   std::string marks;
-  for (const auto& r : respostes) {
+  for (const auto& r : respostes()) {
     marks += marks.empty() ? "?" : ",?";
     params.push_back(r);
   }

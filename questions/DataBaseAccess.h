@@ -62,21 +62,21 @@ class DataBaseAccess {
   // as many bytes as its header promises. A copy cut short fails this.
   static bool isCompleteDatabase(const std::filesystem::path& file);
 
-  // The stored answers already given out in this game.
-  static inline std::vector<std::string> respostes;
+  // The stored answers already given out in this game (engine's game state).
+  static std::vector<std::string>& respostes();
 
   // While one lives, draws never empty the used-answer list: a paid
   // replacement must not hand back the question it replaces, also at level 1.
   struct KeepUsedAnswers {
-    KeepUsedAnswers() : was(keeping) { keeping = true; }
-    ~KeepUsedAnswers() { keeping = was; }
+    KeepUsedAnswers() : was(keeping()) { keeping() = true; }
+    ~KeepUsedAnswers() { keeping() = was; }
     KeepUsedAnswers(const KeepUsedAnswers&) = delete;
     KeepUsedAnswers& operator=(const KeepUsedAnswers&) = delete;
     bool was;
   };
 
  private:
-  static inline bool keeping = false;
+  static bool& keeping();
   static void install();
   static DataTable query(SqliteDatabase& db, const std::string& sql, const std::vector<std::string>& params = {});
   static bool isUsed(const std::string& solucio);

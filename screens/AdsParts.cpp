@@ -115,7 +115,7 @@ std::vector<sdk::HouseCreative> houseCreatives() {
 
 void registerParts(Engine& engine) {
   engine.registerTemplate(DailyCoinsManager::TOAST_TEMPLATE, buildCanvasToastDailyCoins);
-  SceneManagerVorla::onAdBreak = [] { FullBanner::showInterstitial(); };
+  SceneManagerVorla::onAdBreak() = [] { FullBanner::showInterstitial(); };
   sdk::DesktopAds::setHouse(houseCreatives, [](const std::string& key) { return Idioma::getText(key); });
 }
 

@@ -31,9 +31,23 @@ void describe(LocalGameServices& local) {
 }
 
 platform::PreferenceStore& prefs() { return platform::Engine::current().prefs(); }
+
+struct SignIn {
+  platform::Ref<platform::Element> panelSignInStatic;
+  platform::Ref<platform::Element> buttonsIsSignInStatic;
+  GameServicesClient* client = nullptr;
+};
+SignIn& shared() { return platform::Engine::current().state().get<SignIn>(); }
 }  // namespace
 
-GameServicesClient& PlayGames::client() { return client_ ? *client_ : LocalGameServices::instance(); }
+platform::Ref<platform::Element>& PlayGames::panelSignInStatic() { return shared().panelSignInStatic; }
+platform::Ref<platform::Element>& PlayGames::buttonsIsSignInStatic() { return shared().buttonsIsSignInStatic; }
+void PlayGames::setClient(GameServicesClient* c) { shared().client = c; }
+
+GameServicesClient& PlayGames::client() {
+  GameServicesClient* set = shared().client;
+  return set ? *set : LocalGameServices::instance();
+}
 
 namespace {
 // Before the local client draws one of its screens: names in the current language.
@@ -95,12 +109,12 @@ void PlayGames::signIn(bool automatic) {
   client().authenticate([automatic](bool ok) {
     // The panel of the most recent component; a closed screen leaves only the stored value.
     if (ok) {
-      if (auto* p = panelSignInStatic.get()) p->setActive(true);
-      if (auto* b = buttonsIsSignInStatic.get()) b->setActive(false);
+      if (auto* p = panelSignInStatic().get()) p->setActive(true);
+      if (auto* b = buttonsIsSignInStatic().get()) b->setActive(false);
       setAutomaticSignIN(false);
     } else {
-      if (auto* p = panelSignInStatic.get()) p->setActive(false);
-      if (auto* b = buttonsIsSignInStatic.get()) b->setActive(true);
+      if (auto* p = panelSignInStatic().get()) p->setActive(false);
+      if (auto* b = buttonsIsSignInStatic().get()) b->setActive(true);
       // Only an automatic attempt that did not succeed stops the next ones.
       if (automatic) setAutomaticSignIN(true);
     }
@@ -126,8 +140,8 @@ void PlayGames::awake() {
   bool signedIn = client().isAuthenticated();
   if (panelIsSignIn) panelIsSignIn->setActive(signedIn);
   if (buttonSignIn) buttonSignIn->setActive(!signedIn);
-  panelSignInStatic.reset(panelIsSignIn);
-  buttonsIsSignInStatic.reset(buttonSignIn);
+  panelSignInStatic().reset(panelIsSignIn);
+  buttonsIsSignInStatic().reset(buttonSignIn);
   client().activate(false);
 }
 

@@ -19,8 +19,9 @@ class PlayGames : public platform::Component {
   platform::Element* panelIsSignIn = nullptr;
   platform::Element* buttonSignIn = nullptr;
 
-  static inline platform::Ref<platform::Element> panelSignInStatic;
-  static inline platform::Ref<platform::Element> buttonsIsSignInStatic;
+  // The sign-in panel and button of the screen showing (engine's game state).
+  static platform::Ref<platform::Element>& panelSignInStatic();
+  static platform::Ref<platform::Element>& buttonsIsSignInStatic();
 
   static void reportScore(int poins);
   static void unlockArchievement(int correctes);
@@ -35,7 +36,7 @@ class PlayGames : public platform::Component {
 
   // The client in use (the desktop's local client unless a test sets one).
   static platform::sdk::GameServicesClient& client();
-  static void setClient(platform::sdk::GameServicesClient* c) { client_ = c; }
+  static void setClient(platform::sdk::GameServicesClient* c);
 
   void showLeaderBoard() { showLeaderBoardStatic(); }
   void showArchivements() { showArchivementsStatic(); }
@@ -48,5 +49,4 @@ class PlayGames : public platform::Component {
   static void reportScore(int points, const std::string& id);
   static void unlockArchievement(const std::string& id);
   static void showLeaderBoard(const std::string& id);
-  static inline platform::sdk::GameServicesClient* client_ = nullptr;
 };

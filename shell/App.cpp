@@ -17,7 +17,7 @@ void App::saveFirstCoins(bool firtsCoins) {
 
 void App::awake() {
   if (isAdsFree) Admob::setIsAdmob(false);
-  Logs::isDebug = isDebugVorla;
+  Logs::isDebug() = isDebugVorla;
   if (!Idioma::isSavedIdioma()) Idioma::saveIdioma(Idioma::SPANISH);
   SaveNotice::ensure();
 }

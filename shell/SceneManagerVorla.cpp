@@ -4,8 +4,16 @@
 #include "platform/Engine.h"
 #include "shell/GamePref.h"
 
+namespace {
+struct AdBreak {
+  std::function<void()> onAdBreak;
+};
+}  // namespace
+
+std::function<void()>& SceneManagerVorla::onAdBreak() { return platform::Engine::current().state().get<AdBreak>().onAdBreak; }
+
 void SceneManagerVorla::adBreak() {
-  if (onAdBreak) onAdBreak();
+  if (auto& hook = onAdBreak()) hook();
 }
 
 void SceneManagerVorla::openSceneStatic(const std::string& name) { platform::Engine::current().openScreen(name); }

@@ -18,8 +18,9 @@ class SceneManagerVorla : public platform::Component {
   static inline const std::string FinishScene = "FinishScene";
 
   // Where a route leaves room for an interstitial (a mode's start, a game's
-  // end); the advertising parts of the screens answer it.
-  static inline std::function<void()> onAdBreak;
+  // end); the advertising parts of the screens answer it, set for each
+  // engine as its screens are registered.
+  static std::function<void()>& onAdBreak();
   static void adBreak();
 
   static void openSceneStatic(const std::string& name);

@@ -10,9 +10,9 @@ namespace sound {
 bool muted() { return Engine::current().prefs().getInt(mutedKey, 0) == 1; }
 void setMuted(bool on) {
   Engine::current().prefs().setInt(mutedKey, on ? 1 : 0);
-  SoundSource::globalMute = on;
+  SoundSource::globalMute() = on;
 }
-void apply() { SoundSource::globalMute = muted(); }
+void apply() { SoundSource::globalMute() = muted(); }
 }  // namespace sound
 
 void SoundToggle::toggle() {

@@ -14,10 +14,10 @@ int TextSize::get() {
 void TextSize::set(int size) {
   size = std::clamp(size, 0, COUNT - 1);
   platform::Engine::current().prefs().setInt(KEY, size);
-  platform::Label::textScale = FACTORS[size];
+  platform::Label::textScale() = FACTORS[size];
 }
 
-void TextSize::apply() { platform::Label::textScale = FACTORS[get()]; }
+void TextSize::apply() { platform::Label::textScale() = FACTORS[get()]; }
 
 std::string TextSize::tagOf(int size) {
   static const char* const tags[COUNT] = {"texto_normal", "texto_grande", "texto_muy_grande"};

@@ -47,7 +47,7 @@ class Util {
   // http and https addresses; anything else is logged and left closed.
   static bool openWebLink(const std::string& url);
   // The address last handed to the platform (for the log and tests).
-  static inline std::string lastOpenedUrl;
+  static std::string& lastOpenedUrl();
 
  private:
   static void openUrl(const std::string& url);

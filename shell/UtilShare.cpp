@@ -11,7 +11,12 @@
 
 namespace {
 platform::AppInfo& app() { return platform::Engine::current().app(); }
+struct OpenedUrl {
+  std::string last;
+};
 }  // namespace
+
+std::string& Util::lastOpenedUrl() { return platform::Engine::current().state().get<OpenedUrl>().last; }
 
 std::string IphoneId::gameIdStatic() { return AppParams::config("stores.iosAppId"); }
 
@@ -21,7 +26,7 @@ std::string IphoneId::getIphoneId(const std::string& pakage) {
 }
 
 void Util::openUrl(const std::string& url) {
-  lastOpenedUrl = url;
+  lastOpenedUrl() = url;
   if (!platform::Engine::current().backend().openUrl(url)) platform::Log::warning("Could not open " + url);
 }
 

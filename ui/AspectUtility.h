@@ -8,15 +8,16 @@
 
 // Keeps the game's picture at one aspect ratio: the camera's viewport shrinks
 // to it and a background camera paints the bars around it. The camera, the
-// background camera, the ratio and the colour are shared by every instance.
+// background camera, the ratio and the colour are shared by every instance
+// (in the engine's game state).
 class AspectUtility : public platform::Component {
  public:
   float _wantedAspectRatio = 1.3333333f;
-  static inline float wantedAspectRatio = 1.3333333f;
-  static inline platform::Ref<platform::Camera> cam;
-  static inline platform::Ref<platform::Camera> backgroundCam;
+  static float& wantedAspectRatio();
+  static platform::Ref<platform::Camera>& cam();
+  static platform::Ref<platform::Camera>& backgroundCam();
   platform::Color colorFons = platform::colors::black;
-  static inline platform::Color color = platform::colors::black;
+  static platform::Color& color();
 
   static inline const std::string mainCameraTag = "MainCamera";
 

@@ -61,7 +61,7 @@ double direct(const fs::path& file, const std::string& sql) {
 double game(int level) {
   auto start = Clock::now();
   for (int i = 0; i < kRuns; ++i) {
-    DataBaseAccess::respostes.clear();  // one fresh draw each time, never a repeat
+    DataBaseAccess::respostes().clear();  // one fresh draw each time, never a repeat
     DataBaseAccess::GetQuestion(level, kTema);
   }
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kRuns;
@@ -74,12 +74,12 @@ int main() {
   int status = 0;
   try {
     platform::Log::setQuiet(true);
-    Logs::isDebug = false;
     platform::Engine::Options o;
     o.packageDir = VORLA_BENCH_PACKAGE_DIR;
     o.dataDir = root / "data";
     o.seed = 1;
     platform::Engine engine(o);
+    Logs::isDebug() = false;
     engine.prefs().setString("IDIOMA", "es");
     engine.prefs().setInt("game_mode", 2);
     engine.prefs().setInt("DELETE_DBB_24", 1);

@@ -562,18 +562,7 @@ class DesktopConsentForm : public ConsentForm {
 
 }  // namespace
 
-namespace {
-std::function<std::vector<HouseCreative>()>& houseCreatives() {
-  static std::function<std::vector<HouseCreative>()> f;
-  return f;
-}
-std::function<std::string(const std::string&)>& houseTexts() {
-  static std::function<std::string(const std::string&)> f;
-  return f;
-}
-}  // namespace
-
-DesktopAds::DesktopAds() : creatives(houseCreatives()), texts(houseTexts()), shared_(std::make_shared<Shared>()) {
+DesktopAds::DesktopAds() : shared_(std::make_shared<Shared>()) {
   shared_->owner = this;
   // Outcomes may be chosen for a run, e.g. --config desktopAds.consentRequired=true.
   // What is not understood is said, so that a typo does not pass for a choice.
@@ -631,22 +620,25 @@ DesktopAds::DesktopAds() : creatives(houseCreatives()), texts(houseTexts()), sha
 
 void DesktopAds::setHouse(std::function<std::vector<HouseCreative>()> c,
                           std::function<std::string(const std::string&)> t) {
-  houseCreatives() = std::move(c);
-  houseTexts() = std::move(t);
-  if (Engine::exists()) {
-    instance().creatives = houseCreatives();
-    instance().texts = houseTexts();
-  }
+  instance().creatives = std::move(c);
+  instance().texts = std::move(t);
 }
 
 DesktopAds::~DesktopAds() { shared_->owner = nullptr; }
 
+namespace {
+// The engine's one stand-in, made on first use.
+struct AdsSlot {
+  std::unique_ptr<DesktopAds> ads;
+};
+}  // namespace
+
 DesktopAds& DesktopAds::instance() {
-  static std::unique_ptr<DesktopAds> slot;
-  Element* root = Engine::current().persistentRoot();
-  if (!slot || slot->shared_->engineRoot.get() != root) {
+  Engine& engine = Engine::current();
+  std::unique_ptr<DesktopAds>& slot = engine.state().get<AdsSlot>().ads;
+  if (!slot) {
     slot.reset(new DesktopAds());
-    slot->shared_->engineRoot.reset(root);
+    slot->shared_->engineRoot.reset(engine.persistentRoot());
   }
   return *slot;
 }

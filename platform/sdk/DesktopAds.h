@@ -61,8 +61,8 @@ class DesktopAds : public FirstAdNetwork, public ConsentSdk, public SecondAdNetw
   // The stand-in of the running engine (a new engine gets a fresh one).
   static DesktopAds& instance();
   ~DesktopAds() override;
-  // What every stand-in made from now on shows: the house advertisements
-  // and the texts of its own controls.
+  // What the engine's stand-in shows: the house advertisements and the texts
+  // of its own controls.
   static void setHouse(std::function<std::vector<HouseCreative>()> creatives,
                        std::function<std::string(const std::string&)> texts);
 

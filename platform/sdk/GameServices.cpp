@@ -20,14 +20,19 @@ namespace fs = std::filesystem;
 namespace platform::sdk {
 
 namespace {
-std::unique_ptr<LocalGameServices>& slot() {
-  static std::unique_ptr<LocalGameServices> s;
-  return s;
-}
-Ref<Element>& overlayRef() {
-  static Ref<Element> r;
-  return r;
-}
+// Owner of client callbacks: lives on the persistent root so that callbacks
+// arrive even when the screen that asked has closed.
+struct Courier : Component {};
+
+// The engine's client, its overlay and the owner of its callbacks.
+struct Services {
+  std::unique_ptr<LocalGameServices> client;
+  Ref<Element> overlay;
+  Ref<Courier> courier;
+};
+Services& shared() { return Engine::current().state().get<Services>(); }
+std::unique_ptr<LocalGameServices>& slot() { return shared().client; }
+Ref<Element>& overlayRef() { return shared().overlay; }
 
 std::string today() {
   std::time_t now = std::time(nullptr);
@@ -45,12 +50,9 @@ Routine later(std::function<void(bool)> done, bool ok) {
 // The overlay card: rows from kTop, kRow apart, above the close button.
 constexpr float kCardHeight = 1500, kTop = 190, kRow = 80, kRowHeight = 72, kCloseTop = kCardHeight - 100 - 55;
 
-// Owner of client callbacks: lives on the persistent root so that callbacks
-// arrive even when the screen that asked has closed.
-struct Courier : Component {};
 
 Courier* courier() {
-  static Ref<Courier> c;
+  Ref<Courier>& c = shared().courier;
   if (Courier* existing = c.get()) return existing;
   Element* holder = Engine::current().persistentRoot()->addChild("GameServicesCourier");
   Courier* made = holder->addComponent<Courier>();
@@ -65,8 +67,6 @@ LocalGameServices& LocalGameServices::instance() {
   slot()->attach();
   return *slot();
 }
-
-void LocalGameServices::resetInstance() { slot().reset(); }
 
 LocalGameServices::LocalGameServices(fs::path file) : file_(std::move(file)) { load(); }
 

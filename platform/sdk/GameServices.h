@@ -49,9 +49,8 @@ class LocalGameServices : public GameServicesClient {
     std::string closeText = "OK";
   };
 
-  // The one client of the process (made on first use, on the private data folder).
+  // The engine's one client (made on first use, on the private data folder).
   static LocalGameServices& instance();
-  static void resetInstance();
 
   explicit LocalGameServices(std::filesystem::path file);
   ~LocalGameServices() override;

@@ -365,7 +365,7 @@ TextRequest labelRequest(const Label& l, float w, float h, float viewScale) {
   auto px = [&](float size) { return std::max(4, static_cast<int>(std::lround(size * viewScale))); };
   TextRequest req;
   req.text = l.text;
-  float grow = std::max(1.0f, Label::textScale);
+  float grow = std::max(1.0f, Label::textScale());
   req.pixelSize = px(l.fontSize * grow);
   req.minPixelSize = l.bestFit ? px(l.minFontSize) : px(l.fontSize);
   req.bold = l.bold;

@@ -678,7 +678,7 @@ void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root) {
         for (auto& vc : *img->vertexColors) hs.color(vc);
     } else if (auto* l = dynamic_cast<Label*>(c.get())) {
       hs.str(l->text);
-      hs.pod(l->fontSize), hs.pod(Label::textScale), hs.color(l->color), hs.pod(l->align), hs.pod(l->wrap), hs.pod(l->bold);
+      hs.pod(l->fontSize), hs.pod(Label::textScale()), hs.color(l->color), hs.pod(l->align), hs.pod(l->wrap), hs.pod(l->bold);
       hs.pod(l->bestFit), hs.pod(l->minFontSize), hs.pod(l->shadow);
     } else if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
       hs.pod(g->alpha);

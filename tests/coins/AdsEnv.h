@@ -19,16 +19,13 @@ struct AdsGame : testing_support::EngineFixture {
 
   explicit AdsGame(TimePoint start = platform::WallClock::fromLocal(2026, 12, 24, 12, 0)) : base(start) {
     registerScreens(*engine);
-    Logs::isDebug = false;  // a debug build requests no banner
+    Logs::isDebug() = false;  // a debug build requests no banner
     engine->prefs().setInt("firts_time_coins_1", 1);
     engine->prefs().setString("IDIOMA", "es");
     platform::WallClock::setSource([this] {
       return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                         std::chrono::duration<double>(engine->clock().unscaledTime()));
     });
-  }
-  ~AdsGame() {
-    resetProcessStatics();  // the clock source above points into this fixture
   }
   platform::sdk::DesktopAds& ads() { return platform::sdk::DesktopAds::instance(); }
   bool showing(Kind k) { return ads().isShowing(k); }

@@ -28,7 +28,7 @@ TEST(AdsLog, NothingFillingOrLoadingIsInformationOnly) {
   // A loaded interstitial that cannot open is the SDK's outcome too.
   s.interstitialLoad = Load::Fills;
   s.interstitialOpenFails = true;
-  FullBanner::instance->LoadInterstitialAd("x");
+  FullBanner::instance()->LoadInterstitialAd("x");
   g.driver->seconds(1);
   FullBanner::showInterstitial();
   g.driver->seconds(1);

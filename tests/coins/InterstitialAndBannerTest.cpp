@@ -40,7 +40,7 @@ TEST(Interstitial, PacedAfterEachNetwork) {
     // Loads after the first are asked with this outcome.
     g.ads().settings.interstitialLoad = c.firstFills ? Load::Fills : Load::Fails;
     if (!c.firstFills) {
-      FullBanner::instance->LoadInterstitialAd("");  // the held one is dropped
+      FullBanner::instance()->LoadInterstitialAd("");  // the held one is dropped
       g.driver->seconds(1);
     }
     FullBanner::showInterstitial();  // the first request of a run shows what is ready
@@ -49,10 +49,10 @@ TEST(Interstitial, PacedAfterEachNetwork) {
     g.dismiss();
     {
       LogCapture log;
-      Logs::isDebug = true;
+      Logs::isDebug() = true;
       g.driver->seconds(30 - 3.1);
       FullBanner::showInterstitial();
-      Logs::isDebug = false;
+      Logs::isDebug() = false;
       g.driver->frames(2);
       EXPECT_FALSE(g.anyInterstitial());
       EXPECT_TRUE(log.contains("Sha de mostrar anunci: False tempspassat: -")) << "a negative wait is logged";
@@ -106,7 +106,7 @@ TEST(Interstitial, FailuresMoveNoPacingAndReload) {
   // so the very next request may try again.
   g.ads().settings.interstitialOpenFails = true;
   g.ads().settings.secondInterstitialFills = false;
-  FullBanner::isReadyUnity = false;
+  FullBanner::isReadyUnity() = false;
   FullBanner::showInterstitial();
   g.driver->frames(2);
   EXPECT_FALSE(g.anyInterstitial());
@@ -118,33 +118,33 @@ TEST(Interstitial, FailuresMoveNoPacingAndReload) {
   g.ads().settings.secondInterstitialFills = true;
   g.ads().show("Interstitial_Android", nullptr);
   g.dismiss();
-  FullBanner::instance->LoadInterstitialAd("x");
+  FullBanner::instance()->LoadInterstitialAd("x");
   g.driver->seconds(1);
-  FullBanner::isReadyUnity = true;
+  FullBanner::isReadyUnity() = true;
   int loads = g.ads().loadsOf["Interstitial_Android"];
   FullBanner::showInterstitial();
   g.driver->frames(2);
-  EXPECT_FALSE(FullBanner::isReadyUnity);
+  EXPECT_FALSE(FullBanner::isReadyUnity());
   EXPECT_TRUE(FullBanner::HaPassatTemps());
   EXPECT_EQ(g.ads().loadsOf["Interstitial_Android"], loads + 1);
   g.driver->seconds(1);
-  EXPECT_TRUE(FullBanner::isReadyUnity);
+  EXPECT_TRUE(FullBanner::isReadyUnity());
   FullBanner::showInterstitial();
   g.driver->frames(2);
   EXPECT_TRUE(g.showing(Kind::SecondInterstitial));
   // A shown placement is loaded again when it closes.
   g.dismiss();
   g.driver->seconds(1);
-  EXPECT_TRUE(FullBanner::isReadyUnity);
+  EXPECT_TRUE(FullBanner::isReadyUnity());
 }
 
 TEST(Interstitial, OneManagerAndNothingWithAdsOff) {
   Paced g;
-  FullBanner* first = FullBanner::instance.get();
+  FullBanner* first = FullBanner::instance().get();
   ASSERT_NE(first, nullptr);
   g.driver->open("MainScene");  // a second manager removes itself
   g.driver->frames(2);
-  EXPECT_EQ(FullBanner::instance.get(), first);
+  EXPECT_EQ(FullBanner::instance().get(), first);
   EXPECT_EQ(g.engine->findComponents<FullBanner>().size(), 1u);
   Admob::setIsAdmob(false);
   FullBanner::showInterstitial();
@@ -202,7 +202,7 @@ TEST(Banner, NoneInADebugBuildOrWithAdsOffButTheSdkStarts) {
   for (int variant = 0; variant < 2; ++variant) {
     AdsGame g;
     g.todayAlreadyAwarded();
-    if (variant == 0) Logs::isDebug = true;
+    if (variant == 0) Logs::isDebug() = true;
     else Admob::setIsAdmob(false);
     g.driver->open("FinishScene");
     g.driver->seconds(2);

@@ -55,7 +55,7 @@ class ShippedBanks : public ::testing::TestWithParam<const char*> {
   void SetUp() override {
     platform::Log::setQuiet(true);
     DataBaseAccess::setArchiveFolder(testing_support::assetsDir());
-    DataBaseAccess::respostes.clear();
+    DataBaseAccess::respostes().clear();
   }
   void TearDown() override { DataBaseAccess::setArchiveFolder({}); }
   void play(int mode) {

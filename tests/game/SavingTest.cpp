@@ -112,7 +112,6 @@ TEST(Saving, AProfileHeldByAnotherCopyIsToldAndNeverWritten) {
     client.authenticate(nullptr);
     client.reportScore(900, "b", nullptr);
   }
-  platform::sdk::LocalGameServices::resetInstance();
   ASSERT_EQ(stored(file, "game_coins"), 250);
   const std::string recordsBefore = readFile(records);
 
@@ -150,7 +149,6 @@ TEST(Saving, AProfileHeldByAnotherCopyIsToldAndNeverWritten) {
     f.driver->frames(2);
     EXPECT_FALSE(ui::findDialog(ProfileInUse::DIALOG)->findChild("Body")->activeSelf());  // told once
   }
-  platform::sdk::LocalGameServices::resetInstance();
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_EQ(stored(file, "game_coins"), 250);
@@ -167,8 +165,7 @@ TEST(Saving, NoVideoForCoinsIsOfferedOnAProfileHeldByAnotherCopy) {
       first.driver->open("MainScene");
       first.driver->frames(2);
     }
-    platform::sdk::LocalGameServices::resetInstance();
-    sqlite3* other = nullptr;
+      sqlite3* other = nullptr;
     if (held) {
       ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
       sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
@@ -184,8 +181,7 @@ TEST(Saving, NoVideoForCoinsIsOfferedOnAProfileHeldByAnotherCopy) {
       auto* button = f.driver->require("Canvas/ButtonRewarded").getComponent<RewardedAdsButton>();
       EXPECT_EQ(button->isPressable(), !held) << (held ? "held" : "free");
     }
-    platform::sdk::LocalGameServices::resetInstance();
-    if (other) {
+      if (other) {
       sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
       sqlite3_close(other);
     }

@@ -24,7 +24,7 @@ namespace {
 struct Shell : EngineFixture {
   Shell() {
     registerScreens(*engine);
-    FullBanner::interstitialRequests = 0;
+    FullBanner::interstitialRequests() = 0;
   }
   PreferenceStore& prefs() { return engine->prefs(); }
 };
@@ -52,7 +52,7 @@ TEST(Routes, GoToSceneStoresModePointsLevelInOrderAndOpensTheScreen) {
     EXPECT_EQ(s.prefs().getInt(pointsKey, -1), 0) << c.game;
     EXPECT_EQ(s.prefs().getInt("NIVELL_GAMEes"), 1);
     EXPECT_EQ(s.engine->currentScreen(), c.screen);
-    EXPECT_EQ(FullBanner::interstitialRequests, c.interstitials) << c.game;
+    EXPECT_EQ(FullBanner::interstitialRequests(), c.interstitials) << c.game;
   }
 }
 
@@ -65,7 +65,7 @@ TEST(Routes, SelectGameAndFinish) {
   SceneManagerVorla::goToFinish();
   s.driver->frames(1);
   EXPECT_EQ(s.engine->currentScreen(), "FinishScene");
-  EXPECT_EQ(FullBanner::interstitialRequests, 1);  // asked even when none is due
+  EXPECT_EQ(FullBanner::interstitialRequests(), 1);  // asked even when none is due
   SceneManagerVorla::goToGameSceneDiez();
   s.driver->frames(1);
   EXPECT_EQ(s.engine->currentScreen(), "GameSceneDiez");
@@ -220,13 +220,13 @@ TEST(StartUp, AdsFreeAndDebugSwitches) {
   LogCapture log;
   s.driver->open("Start");
   EXPECT_FALSE(Admob::isAdmob());
-  EXPECT_FALSE(Logs::isDebug);
+  EXPECT_FALSE(Logs::isDebug());
   Logs::info("info line");
   Logs::warn("warn line");
   Logs::error("error line");
   Logs::logList(std::vector<std::string>{"a"});
   EXPECT_TRUE(log.lines.empty());
-  Logs::isDebug = true;
+  Logs::isDebug() = true;
   Logs::warn("now");
   Logs::logList(std::vector<std::string>{"x", "y"});
   EXPECT_TRUE(log.contains("<color=orange>now</color>"));
@@ -242,7 +242,7 @@ TEST(Singletons, TwoOnAScreenAreReplacedByAFreshOne) {
   });
   s.driver->open("S");
   LogCapture log;
-  Logs::isDebug = false;  // the error is written whatever the switch says
+  Logs::isDebug() = false;  // the error is written whatever the switch says
   Speaker* made = Singleton<Speaker>::mInstance();
   EXPECT_TRUE(log.contains("You have more than one Speaker in the scene. You only need 1, it's a singleton!"));
   s.driver->frames(1);

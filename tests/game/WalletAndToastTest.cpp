@@ -79,7 +79,7 @@ TEST(Wallet, LabelRegistrationFollowsScreens) {
   w.driver->frames(1);
   CoinsHelper::upCoins(1);  // the registered label is gone: only the store changes
   EXPECT_EQ(CoinsHelper::getCoins(), 4);
-  EXPECT_EQ(CoinsHelper::textCoinsStatic.get(), nullptr);
+  EXPECT_EQ(CoinsHelper::textCoinsStatic().get(), nullptr);
 }
 
 TEST(Wallet, ToastFormsShowFirstAndChangeTheBalanceAnyway) {

@@ -165,7 +165,7 @@ TEST(LanguageChooser, TheVoiceFollowsTheChoiceOnlyWhileReadingAloud) {
   m.driver->click("Canvas/ButtonReadAloud");
   EXPECT_FALSE(TextToSpeechVorla::isSound());
   EXPECT_TRUE(m.engine->headless()->speech.empty()) << "turning it off silences at once";
-  SoundSource::globalMute = false;
+  SoundSource::globalMute() = false;
 }
 
 namespace {
@@ -173,7 +173,7 @@ struct GameScreen : banks::Game {
   GameScreen() : banks::Game("en", 2) {
     registerScreens(*engine);
     GamePref::saveGameMode(2);
-    CanvasSelectTema::tema = "history";
+    CanvasSelectTema::tema() = "history";
     CoinsHelper::saveCoins(100);
   }
   ~GameScreen() { Speech::instance().shutdown(); }

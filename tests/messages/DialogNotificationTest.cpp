@@ -46,7 +46,7 @@ TEST(DialogNotification, FirstLoadFetchesTheSecondShows) {
   a.load();
   ASSERT_TRUE(a.shown());
   EXPECT_EQ(a.text("PanelVertical/TextMessage"), "Hello, players!");
-  EXPECT_TRUE(DialogNotification::shaMostrat);
+  EXPECT_TRUE(DialogNotification::shaMostrat());
   EXPECT_EQ(a.http.paramsOf("lastDialogId").back(), "7");
   // Escape closes the dialog, not the game, and holds nothing back.
   a.driver->key(Key::Escape);
@@ -109,7 +109,7 @@ TEST(DialogNotification, RecordsThatShowNothing) {
     a.store(r);
     a.load();
     EXPECT_FALSE(a.shown());
-    EXPECT_FALSE(DialogNotification::shaMostrat) << "the rate dialog may still open";
+    EXPECT_FALSE(DialogNotification::shaMostrat()) << "the rate dialog may still open";
     EXPECT_EQ(a.engine->exceptionCount(), 0);
   }
 }
@@ -125,8 +125,8 @@ TEST(DialogNotification, NeverAgainKeysAndANewIdForTheSamePackage) {
     a.press(button);
     EXPECT_FALSE(a.shown());
     EXPECT_EQ(a.engine->prefs().getInt("NO_MORE" + kPkg + "40"), 1);
-    if (button == "Button2") EXPECT_EQ(Util::lastOpenedUrl, "market://search?q=Vorla Games");
-    else EXPECT_EQ(Util::lastOpenedUrl, "");
+    if (button == "Button2") EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=Vorla Games");
+    else EXPECT_EQ(Util::lastOpenedUrl(), "");
     a.nextDay(3);
     a.load();
     EXPECT_FALSE(a.shown()) << "that message never shows again";
@@ -186,7 +186,7 @@ TEST(DialogNotification, LinksOpenOnlyOnTheWeb) {
     a.load();
     ASSERT_TRUE(a.shown());
     a.press("Button2");
-    EXPECT_EQ(Util::lastOpenedUrl, opened);
+    EXPECT_EQ(Util::lastOpenedUrl(), opened);
     EXPECT_FALSE(a.shown());
   }
 }
@@ -381,7 +381,7 @@ TEST(DialogNotification, TheMakersToolWritesAnswersTheGameShows) {
   EXPECT_EQ(a.text("PanelVertical/PanelSubtitle/TextTitleMessage"), "Our blog");
   EXPECT_TRUE(a.visible("PanelVertical/PanelSubtitle/ImageTitleMessage"));
   a.press("Button2");
-  EXPECT_EQ(Util::lastOpenedUrl, "https://vorla.example/blog");
+  EXPECT_EQ(Util::lastOpenedUrl(), "https://vorla.example/blog");
 
   ASSERT_EQ(makeAnnouncement("--none", file), 0);
   a.serve(file);
@@ -403,7 +403,7 @@ TEST(DialogNotification, ACriticalUpdateKeepsComingBack) {
   a.load();
   ASSERT_TRUE(a.shown());
   a.press("Button2");
-  EXPECT_EQ(Util::lastOpenedUrl, "market://search?q=Vorla Games");
+  EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=Vorla Games");
   EXPECT_EQ(a.engine->prefs().getInt("NO_MORE" + kPkg + "2"), 0);
   a.load();
   EXPECT_TRUE(a.shown()) << "on the next load of the main screen";

@@ -101,7 +101,7 @@ struct Announcements : testing_support::EngineFixture {
     // Noon, so that a day later is another date in every time zone.
     today = std::chrono::system_clock::from_time_t(1766577600);  // 2025-12-24 12:00 UTC
     platform::WallClock::setSource([this] { return today; });
-    Util::lastOpenedUrl.clear();
+    Util::lastOpenedUrl().clear();
   }
   ~Announcements() { platform::WallClock::setSource(nullptr); }
 

@@ -32,22 +32,22 @@ TEST(StoreLinks, ByPlatform) {
 
   f.engine->app().setPlatformId("LinuxPlayer");
   Util::goToRateApp();
-  EXPECT_EQ(Util::lastOpenedUrl, "market://search?q=Vorla Games");
+  EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=Vorla Games");
   EXPECT_EQ(Util::getDownloadLink(), "https://play.google.com/store/apps/details?id=com.vorla.trivia");
   EXPECT_EQ(IphoneId::getIphoneId("com.vorla.trivia"), "com.vorla.trivia");
 
   f.engine->app().setPlatformId("Android");
   Util::goToRateApp("com.other.app");
-  EXPECT_EQ(Util::lastOpenedUrl, "market://details?id=com.other.app");
+  EXPECT_EQ(Util::lastOpenedUrl(), "market://details?id=com.other.app");
   Util::goToMyAPPs();
-  EXPECT_EQ(Util::lastOpenedUrl, "market://search?q=pub:Vorla+Games");
+  EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=pub:Vorla+Games");
 
   f.engine->app().setPlatformId("IPhonePlayer");
   EXPECT_EQ(IphoneId::getIphoneId("com.vorla.trivia"), id);
   Util::goToRateThisApp();
-  EXPECT_EQ(Util::lastOpenedUrl, "itms-apps://apps.apple.com/app/id" + id);
+  EXPECT_EQ(Util::lastOpenedUrl(), "itms-apps://apps.apple.com/app/id" + id);
   Util::goToRateApp("com.other.app");  // another app's package is used as the id unchanged
-  EXPECT_EQ(Util::lastOpenedUrl, "itms-apps://apps.apple.com/app/idcom.other.app");
+  EXPECT_EQ(Util::lastOpenedUrl(), "itms-apps://apps.apple.com/app/idcom.other.app");
   EXPECT_EQ(Util::getDownloadLink(), "https://apps.apple.com/app/id" + id);
   EXPECT_FALSE(Util::isAppIsntalled("com.other.app"));
 }

@@ -9,6 +9,7 @@
 #include "modes/GenerarCadenaOperacions.h"
 #include "platform/Clock.h"
 #include "shell/Logs.h"
+#include "tests/support/TestEnv.h"
 
 using G = GenerarCadenaOperacions;
 
@@ -38,11 +39,8 @@ Step parseStep(const std::string& s) {
 }  // namespace
 
 TEST(CalculatorChain, EveryRuleHoldsOverManySeededChains) {
-  struct Quiet {
-    bool was = Logs::isDebug;
-    Quiet() { Logs::isDebug = false; }
-    ~Quiet() { Logs::isDebug = was; }
-  } quiet;  // a million log lines would drown the report
+  testing_support::EngineFixture quiet;
+  Logs::isDebug() = false;  // a million log lines would drown the report
   std::set<int> opsSeen;
   for (uint32_t seed = 0; seed < 100000; ++seed) {
     platform::Random random(seed);

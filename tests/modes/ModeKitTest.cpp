@@ -70,7 +70,7 @@ TEST(ModeTable, EveryReaderTakesItsFactsFromTheTable) {
 
 TEST(AnswerSetButtons, NoPositionReachesAButtonTheScreenDoesNotHave) {
   ModePlay g(2);
-  CanvasSelectTema::tema = "historia";
+  CanvasSelectTema::tema() = "historia";
   g.driver->open("GameSceneDiez");
   AnswerSet three;
   for (int i = 0; i < 3; ++i) three.buttons.push_back(g.button(i));
@@ -102,7 +102,7 @@ namespace {
 struct KitGame : ModePlay {
   KitGame() : ModePlay(2) {}
   void openQuestion(int coins = 100) {
-    CanvasSelectTema::tema = "historia";
+    CanvasSelectTema::tema() = "historia";
     CoinsHelper::saveCoins(coins);
     driver->open("GameSceneDiez");
   }
@@ -218,7 +218,7 @@ TEST(ModeKitHelps, ANewQuestionIsNeverTheReplacedOneAndIsRefusedWhenNoneIsLeft) 
                    {banks::row("pareja", 1, "Primera pregunta", "Uno", {"a", "b", "c"}),
                     banks::row("pareja", 1, "Segunda pregunta", "Dos", {"d", "e", "f"})});
   DataBaseAccess::setArchiveFolder(banksDir.path());
-  CanvasSelectTema::tema = "pareja";
+  CanvasSelectTema::tema() = "pareja";
   CoinsHelper::saveCoins(100);
   g.driver->open("GameSceneDiez");
   std::string first = g.driver->text("Canvas/Question/TextQuestion");

@@ -24,7 +24,7 @@ TEST(PointsLabel, ReadableOverTheRevealedAnswerInEveryMode) {
     for (bool right : {false, true}) {
       SCOPED_TRACE(std::string(c.screen) + (right ? " right" : " wrong"));
       ModePlay g(c.mode);
-      CanvasSelectTema::tema = "historia";
+      CanvasSelectTema::tema() = "historia";
       g.driver->open(c.screen);
       g.driver->seconds(0.5);
       int chosen = right ? g.correct() : (g.correct() + 1) % c.answers;

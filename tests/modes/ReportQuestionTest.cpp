@@ -47,7 +47,7 @@ TEST(ReportQuestion, ShownDuringTheRevealOfEveryOneQuestionModeAndMailsTheQuesti
     SCOPED_TRACE(c.screen);
     ModePlay g(c.mode, "fr");
     GamePref::saveGameMode(c.mode);
-    CanvasSelectTema::tema = "histoire";
+    CanvasSelectTema::tema() = "histoire";
     CoinsHelper::saveCoins(100);
     g.driver->open(c.screen);
     g.driver->frames(2);

@@ -15,7 +15,7 @@ using namespace platform;
 TEST(ScreenTags, EveryBoundTagIsTranslated) {
   banks::Game g("es", 2);
   registerScreens(*g.engine);
-  CanvasSelectTema::tema = "historia";
+  CanvasSelectTema::tema() = "historia";
   std::set<std::string> tags;
   for (const std::string& screen : g.engine->screenNames()) {
     g.driver->open(screen);

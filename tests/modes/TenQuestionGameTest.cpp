@@ -25,7 +25,7 @@ struct TenQuestions : ModePlay {
   // The game screen of a "historia" game at level 1, with coins to spend.
   void openQuestion(int coins = 100) {
     GamePref::saveGameMode(2);
-    CanvasSelectTema::tema = "historia";
+    CanvasSelectTema::tema() = "historia";
     CoinsHelper::saveCoins(coins);
     driver->open("GameSceneDiez");
   }
@@ -42,12 +42,12 @@ TEST(TenQuestionGame, AWholeGameFromTheMainScreenToTheFinishScreen) {
     ASSERT_EQ(CoinsHelper::getCoins(), 250);
     g.driver->click("Canvas/ButtonMode2");
     ASSERT_EQ(g.engine->currentScreen(), "SelectTemaScene");
-    EXPECT_FALSE(CanvasSelectTema::tema.has_value());
+    EXPECT_FALSE(CanvasSelectTema::tema().has_value());
     std::string shown = g.driver->text("Canvas/ButtonTema1");
     g.driver->click("Canvas/ButtonTema1");
     ASSERT_EQ(g.engine->currentScreen(), "GameSceneDiez");
-    ASSERT_TRUE(CanvasSelectTema::tema.has_value());
-    EXPECT_EQ(StringUtil::firtsCapital(*CanvasSelectTema::tema), shown);
+    ASSERT_TRUE(CanvasSelectTema::tema().has_value());
+    EXPECT_EQ(StringUtil::firtsCapital(*CanvasSelectTema::tema()), shown);
 
     const Play plan[10] = {Play::Right, Play::Wrong, Play::TimeOut, Play::Right, Play::Right,
                            Play::Right, Play::Wrong, Play::Right,   Play::Right, Play::Right};
@@ -59,7 +59,7 @@ TEST(TenQuestionGame, AWholeGameFromTheMainScreenToTheFinishScreen) {
       EXPECT_EQ(GamePref::getNivell(), level);
       EXPECT_EQ(g.driver->text("Canvas/Score"), std::to_string(expectedScore));
       std::string question = g.driver->text("Canvas/Question/TextQuestion");
-      EXPECT_NE(question.find(*CanvasSelectTema::tema), std::string::npos) << question;
+      EXPECT_NE(question.find(*CanvasSelectTema::tema()), std::string::npos) << question;
 
       // Helps, each with its refusal, spread over the game.
       if (level == 4) {
@@ -193,7 +193,7 @@ TEST(TenQuestionGame, QuestionsThatCannotLoadAreToldNotCrashed) {
   g.driver->open("SelectTemaScene");
   EXPECT_TRUE(g.engine->find("Canvas/TextError")->activeSelf());
   EXPECT_EQ(g.driver->text("Canvas/TextError"), Idioma::getText("error_preguntas"));
-  CanvasSelectTema::tema = "historia";
+  CanvasSelectTema::tema() = "historia";
   CoinsHelper::saveCoins(100);
   g.driver->open("GameSceneDiez");
   EXPECT_TRUE(g.engine->find("Canvas/TextError")->activeSelf());

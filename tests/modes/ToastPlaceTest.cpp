@@ -56,7 +56,7 @@ TEST(ToastPlace, CoversNoVisibleButtonOnAnyScreen) {
     std::string size = std::to_string(static_cast<int>(window.x)) + "x" + std::to_string(static_cast<int>(window.y));
     for (const std::string& screen : game.engine->screenNames()) {
       CoinsHelper::saveCoins(100);
-      CanvasSelectTema::tema = "historia";
+      CanvasSelectTema::tema() = "historia";
       game.driver->open(screen);
       game.driver->seconds(1.0);
       std::string where = size + " " + screen;

@@ -188,7 +188,6 @@ TEST(GameServicesRecords, AFailedSaveIsReportedAndKeptForTheNextChance) {
   f.driver.reset();
   f.engine.reset();  // the end of the run writes it too
   EXPECT_NE(read(file).find("\"c\""), std::string::npos);
-  LocalGameServices::resetInstance();
 }
 
 TEST(BuildConfiguration, TooDeepIsRefusedAndLeavesNoValues) {

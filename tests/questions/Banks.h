@@ -28,7 +28,7 @@ struct Game : testing_support::EngineFixture {
     engine->prefs().setString("IDIOMA", lang);
     engine->prefs().setInt("game_mode", mode);
     DataBaseAccess::setArchiveFolder(testBanks());
-    DataBaseAccess::respostes.clear();
+    DataBaseAccess::respostes().clear();
   }
   ~Game() { DataBaseAccess::setArchiveFolder({}); }
   std::filesystem::path data() const { return engine->app().dataDir(); }

@@ -60,9 +60,9 @@ TEST(QuestionDatabase, CatalanInstallsTheSpanishFiles) {
 TEST(QuestionDatabase, InstallationIsLoggedEvenWithTheDebugLogOff) {
   Game g("es", 2);
   LogCapture log;
-  Logs::isDebug = false;
+  Logs::isDebug() = false;
   DataBaseAccess::GetQuestion(1, std::nullopt);
-  Logs::isDebug = true;
+  Logs::isDebug() = true;
   EXPECT_TRUE(log.contains("Database not in Persistent path"));
   EXPECT_TRUE(log.contains("Database written"));
   EXPECT_FALSE(log.contains("select * from"));  // the queries are debug lines
@@ -141,14 +141,14 @@ TEST(QuestionDatabase, NoRepeatWithinAGameAndLevelOneStartsAfresh) {
     answers.insert(answer(DataBaseAccess::getPreguntaActual()));
   }
   EXPECT_EQ(answers.size(), 10u);
-  EXPECT_EQ(DataBaseAccess::respostes.size(), 10u);
+  EXPECT_EQ(DataBaseAccess::respostes().size(), 10u);
   // Stored (enciphered) answers are what is remembered.
-  for (const auto& r : DataBaseAccess::respostes) EXPECT_EQ(answers.count(StringUtil::DecryptUsernamePassword(r)), 1u);
+  for (const auto& r : DataBaseAccess::respostes()) EXPECT_EQ(answers.count(StringUtil::DecryptUsernamePassword(r)), 1u);
 
   DataBaseAccess::GetQuestion(1, std::string("history"));  // the next game
-  EXPECT_EQ(DataBaseAccess::respostes.size(), 1u);
+  EXPECT_EQ(DataBaseAccess::respostes().size(), 1u);
   DataBaseAccess::GetQuestion(2, std::string("history"));
-  EXPECT_EQ(DataBaseAccess::respostes.size(), 2u);
+  EXPECT_EQ(DataBaseAccess::respostes().size(), 2u);
 }
 
 TEST(QuestionDatabase, TwoAndThreeAnswerDrawsTakeAnyThemeWithoutRepeats) {
@@ -162,13 +162,13 @@ TEST(QuestionDatabase, TwoAndThreeAnswerDrawsTakeAnyThemeWithoutRepeats) {
     seen.insert(answer(q));
   }
   EXPECT_EQ(seen.size(), 30u);
-  EXPECT_EQ(DataBaseAccess::respostes.size(), 30u);  // never cleared by the wise draw itself
+  EXPECT_EQ(DataBaseAccess::respostes().size(), 30u);  // never cleared by the wise draw itself
 
   g.engine->prefs().setInt("game_mode", 3);
   DataBaseAccess::GetQuestion3Respostes(2);
-  EXPECT_EQ(DataBaseAccess::respostes.size(), 31u);
+  EXPECT_EQ(DataBaseAccess::respostes().size(), 31u);
   DataBaseAccess::GetQuestion3Respostes(1);
-  EXPECT_EQ(DataBaseAccess::respostes.size(), 1u);
+  EXPECT_EQ(DataBaseAccess::respostes().size(), 1u);
   std::string q = DataBaseAccess::getPreguntaActual();
   EXPECT_EQ(fields(q).size(), 6u) << q;
 }
@@ -186,12 +186,12 @@ TEST(QuestionDatabase, DrawsEndWithAnErrorWhenEveryAnswerIsUsed) {
   EXPECT_THROW(DataBaseAccess::GetQuestion3Respostes(3), QuestionsError);
   EXPECT_THROW(DataBaseAccess::GetQuestion(4, std::string("t")), QuestionsError);
   DataBaseAccess::GetQuestion3Respostes(1);  // a new game may have them again
-  EXPECT_EQ(DataBaseAccess::respostes.size(), 1u);
+  EXPECT_EQ(DataBaseAccess::respostes().size(), 1u);
 }
 
 TEST(QuestionDatabase, LastCallGetsSixSingleAnswerQuestions) {
   Game g("hu", 4);
-  DataBaseAccess::respostes = {"left over"};
+  DataBaseAccess::respostes() = {"left over"};
   auto six = DataBaseAccess::GetQuestion1Pregunta();
   ASSERT_EQ(six.size(), 6u);
   std::set<std::string> distinct;
@@ -202,7 +202,7 @@ TEST(QuestionDatabase, LastCallGetsSixSingleAnswerQuestions) {
     distinct.insert(f[2]);
   }
   EXPECT_EQ(distinct.size(), 6u);
-  EXPECT_TRUE(DataBaseAccess::respostes.empty());
+  EXPECT_TRUE(DataBaseAccess::respostes().empty());
   EXPECT_EQ(DataBaseAccess::getPreguntaActual(), six.back());
   EXPECT_TRUE(fs::exists(g.installed("SOLA_HU")));
 }
@@ -210,7 +210,7 @@ TEST(QuestionDatabase, LastCallGetsSixSingleAnswerQuestions) {
 TEST(QuestionDatabase, ChallengeKeepsOnlyLongSingleWordsThatAreNotNumbers) {
   Game g("en", 6);
   DataBaseAccess::savePreguntaActual("untouched");
-  DataBaseAccess::respostes = {"kept"};
+  DataBaseAccess::respostes() = {"kept"};
   std::set<std::string> seen;
   for (int i = 0; i < 40; ++i) {
     auto seven = DataBaseAccess::GetQuestion1PreguntaSola();
@@ -228,7 +228,7 @@ TEST(QuestionDatabase, ChallengeKeepsOnlyLongSingleWordsThatAreNotNumbers) {
   EXPECT_EQ(seen.count("Rome"), 1u);  // four letters are enough
   EXPECT_EQ(seen.count("Zürich"), 1u);
   EXPECT_EQ(DataBaseAccess::getPreguntaActual(), "untouched");
-  EXPECT_EQ(DataBaseAccess::respostes, std::vector<std::string>{"kept"});
+  EXPECT_EQ(DataBaseAccess::respostes(), std::vector<std::string>{"kept"});
 }
 
 TEST(QuestionDatabase, SingleAnswerBanksTooSmallForTheirModeAreErrors) {

@@ -107,7 +107,6 @@ TEST(SignIn, LeavingBeforeTheAnswerKeepsAutomaticSignIn) {
     p.driver->open("S");  // back on a screen with the panel, then the game quits
     p.engine->notifyQuit();
   }
-  LocalGameServices::resetInstance();
   Panel again(data.path());
   EXPECT_EQ(again.engine->prefs().getInt("automaticSignIN"), 0);
   again.driver->open("S");
@@ -172,7 +171,6 @@ TEST(Leaderboards, ScoresGoToTheModesBoardAndAreKeptOnDisk) {
     PlayGames::reportScore(99);
     EXPECT_EQ(p.client().reportLog().back(), "score " + GPSID::leaderboard_calculadora() + " 1500");
   }
-  LocalGameServices::resetInstance();
   Panel again(data.path());
   auto scores = again.client().scores(GPSID::leaderboard_calculadora());
   ASSERT_EQ(scores.size(), 1u);

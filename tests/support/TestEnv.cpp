@@ -5,7 +5,6 @@
 #include <random>
 
 #include "platform/WallClock.h"
-#include "screens/Screens.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +51,6 @@ fs::path packageDir() { return fs::path(VORLA_TEST_ASSETS_DIR).parent_path(); }
 fs::path sourceDir() { return VORLA_TEST_SOURCE_DIR; }
 
 EngineFixture::EngineFixture(uint32_t seed) : temp(std::make_unique<TempDir>()) {
-  resetProcessStatics();
   platform::Engine::Options o;
   o.packageDir = packageDir();
   o.dataDir = temp->path();
@@ -62,7 +60,6 @@ EngineFixture::EngineFixture(uint32_t seed) : temp(std::make_unique<TempDir>()) 
 }
 
 EngineFixture::EngineFixture(const fs::path& dataDir, uint32_t seed) {
-  resetProcessStatics();
   platform::Engine::Options o;
   o.packageDir = packageDir();
   o.dataDir = dataDir;

@@ -151,17 +151,15 @@ TEST(AspectUtility, ViewportAndBarsForTheWindowsShape) {
 }
 
 TEST(AspectUtility, WithoutACameraItSaysSoAndChangesNothing) {
-  bool wasDebug = Logs::isDebug;
-  Logs::isDebug = false;  // an error a player's log keeps too
   LogCapture log;
   EngineFixture f;
+  Logs::isDebug() = false;  // an error a player's log keeps too
   f.engine->display().resize(1920, 1080);
   f.engine->registerScreen("S", [](Element& root) { root.addChild("NoCamera")->addComponent<AspectUtility>(); });
   f.driver->open("S");
   EXPECT_EQ(log.problems.size(), 1u);
   EXPECT_TRUE(log.contains("No camera available"));
   EXPECT_EQ(f.engine->find("BackgroundCam"), nullptr);
-  Logs::isDebug = wasDebug;
 }
 
 TEST(Gradient, ColoursAtBottomTopAndHalfway) {

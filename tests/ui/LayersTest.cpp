@@ -182,5 +182,4 @@ TEST(Layers, LeaderboardOverFinishScreenTakesEnterAndEscape) {
   f.driver->key(Key::Escape);
   f.driver->frames(1);
   EXPECT_EQ(f.engine->currentScreen(), "MainScene");
-  LocalGameServices::resetInstance();
 }

@@ -125,14 +125,14 @@ TEST(SideMenu, EveryEntryClosesTheMenuAndDoesItsJob) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     Main m;
-    Util::lastOpenedUrl.clear();
+    Util::lastOpenedUrl().clear();
     m.driver->click("Canvas/Menu/ButtonMenu");
     m.driver->seconds(0.5);
     EXPECT_FALSE(m.menu()->isOpen);
     m.driver->click(std::string("Canvas/Menu/VerticalLayout/") + c.button);
     EXPECT_TRUE(m.menu()->isOpen);
-    if (c.url.empty()) EXPECT_EQ(Util::lastOpenedUrl, "");
-    else EXPECT_EQ(Util::lastOpenedUrl.substr(0, c.url.size()), c.url);
+    if (c.url.empty()) EXPECT_EQ(Util::lastOpenedUrl(), "");
+    else EXPECT_EQ(Util::lastOpenedUrl().substr(0, c.url.size()), c.url);
     for (const char* d : {"DialogAbout", "DialogChangeLanguage"}) EXPECT_EQ(m.shown(d), c.dialog && d == std::string(c.dialog)) << d;
     m.driver->seconds(0.5);
     EXPECT_FLOAT_EQ(m.menu()->panelPosition().y, 55);
@@ -209,7 +209,7 @@ TEST(Dialogs, EnterPressesTheMainButtonOfTheDialogOnTop) {
     EXPECT_EQ(m.engine->currentScreen(), "MainScene");
   }
   // The rate dialog's main button is "rate now": it goes to the store.
-  Util::lastOpenedUrl.clear();
+  Util::lastOpenedUrl().clear();
   m.engine->prefs().setInt("LaunchCount1", 20);
   m.engine->prefs().setFloat("FirtsLaunch", 1);  // long ago
   m.driver->open("MainScene");
@@ -218,5 +218,5 @@ TEST(Dialogs, EnterPressesTheMainButtonOfTheDialogOnTop) {
   m.driver->key(Key::Enter);
   m.driver->frames(1);
   EXPECT_FALSE(m.shown("DialogRateUs"));
-  EXPECT_FALSE(Util::lastOpenedUrl.empty());
+  EXPECT_FALSE(Util::lastOpenedUrl().empty());
 }

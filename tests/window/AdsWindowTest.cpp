@@ -17,7 +17,7 @@ namespace {
 struct AdsWindow : WindowFixture {
   AdsWindow() {
     registerScreens(*engine);
-    Logs::isDebug = false;
+    Logs::isDebug() = false;
     engine->prefs().setInt("firts_time_coins_1", 1);
     engine->prefs().setString("dailyCoins", std::to_string(WallClock::todayTicks()));
     CoinsHelper::saveCoins(100);
@@ -26,9 +26,6 @@ struct AdsWindow : WindowFixture {
     driver->open("MainScene");
     ads().settings.videoSeconds = 1.5;
     driver->seconds(1);
-  }
-  ~AdsWindow() {
-    resetProcessStatics();  // the clock source above points into this fixture
   }
   WallClock::TimePoint start = WallClock::fromLocal(2026, 12, 24, 12, 0);
   std::chrono::seconds later{0};

@@ -30,7 +30,7 @@ TEST(Letterbox, ALandscapeWindowKeepsThePortraitPictureBetweenBars) {
   EXPECT_NEAR(cam->viewport.x, (1 - wanted / current) / 2, 1e-4);
   ASSERT_NE(f.engine->find("BackgroundCam"), nullptr);
   auto pic = f.capture();
-  Rgb bar = Rgb::of(AspectUtility::color);
+  Rgb bar = Rgb::of(AspectUtility::color());
   EXPECT_TRUE(pic->pixel(40, 270).near(bar, 2)) << pic->pixel(40, 270);
   EXPECT_TRUE(pic->pixel(920, 270).near(bar, 2)) << pic->pixel(920, 270);
   // The picture is 540 high again, so 303.75 wide, in the middle.

@@ -82,7 +82,7 @@ TEST(Fingerprint, FollowsEveryDrawnField) {
       {"image off", [](Scene& s) { s.image->setEnabled(false); }},
       {"text", [](Scene& s) { s.label->text = "Hallo"; }},
       {"font size", [](Scene& s) { s.label->fontSize = 61; }},
-      {"text scale", [](Scene&) { Label::textScale = 1.15f; }},
+      {"text scale", [](Scene&) { Label::textScale() = 1.15f; }},
       {"text colour", [](Scene& s) { s.label->color.b = 0.2f; }},
       {"align", [](Scene& s) { s.label->align = TextAlign::Left; }},
       {"wrap", [](Scene& s) { s.label->wrap = false; }},
@@ -114,7 +114,7 @@ TEST(Fingerprint, FollowsEveryDrawnField) {
     EXPECT_EQ(sdl::Painter::signature(*f.engine), before) << "unstable";
     change(s);
     EXPECT_NE(sdl::Painter::signature(*f.engine), before) << name;
-    Label::textScale = 1.0f;
+    Label::textScale() = 1.0f;
   }
 }
 

@@ -60,17 +60,16 @@ TEST(Sound, MuteSurvivesARestart) {
     f.driver->click("Canvas/ButtonSound");
     EXPECT_EQ(headless->lastSound, kit::sound::click);
     EXPECT_TRUE(sound::muted());
-    EXPECT_TRUE(SoundSource::globalMute);
+    EXPECT_TRUE(SoundSource::globalMute());
     EXPECT_EQ(f.engine->find("Canvas/ButtonSound/Icon")->getComponent<Image>()->sprite, "sound_off.svg");
     int before = headless->soundsPlayed;
     f.driver->click("Canvas/ButtonMode2");
     EXPECT_EQ(headless->soundsPlayed, before);
   }
-  SoundSource::globalMute = false;
   {
     EngineFixture f(data.path());
     sound::apply();
-    EXPECT_TRUE(SoundSource::globalMute);
+    EXPECT_TRUE(SoundSource::globalMute());
     registerScreens(*f.engine);
     f.driver->open("MainScene");
     EXPECT_EQ(f.engine->find("Canvas/ButtonSound/Icon")->getComponent<Image>()->sprite, "sound_off.svg");
@@ -78,7 +77,6 @@ TEST(Sound, MuteSurvivesARestart) {
     EXPECT_FALSE(sound::muted());
     EXPECT_EQ(f.engine->headless()->lastSound, kit::sound::click);
   }
-  SoundSource::globalMute = false;
 }
 
 TEST(Kit, ShowTextFadesAndSlidesIntoPlace) {

@@ -162,7 +162,6 @@ std::string everythingIn(Window window) {
       }
       failures += announcementMisfits(game, fonts, where);
     }
-  platform::Label::textScale = 1.0f;
   return failures;
 }
 }  // namespace
