@@ -19,6 +19,7 @@ PLAY_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libcpp-httplib-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  openbox  # a window manager: the window tests maximise, minimise, go full screen
   openssl desktop-file-utils appstream
   clang libclang-rt-14-dev  # the libFuzzer targets of fuzz/ (scripts/fuzz.sh)
 )

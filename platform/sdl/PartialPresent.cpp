@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/SharedLibrary.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -13,6 +15,14 @@ bool softwareRasteriser(const std::string& name) {
   for (const char* s : {"llvmpipe", "softpipe", "swrast"})
     if (name.find(s) != std::string::npos) return true;
   return false;
+}
+
+// Set while a copy runs: an error of the X server is noted, not fatal
+// (Xlib's own handler ends the process).
+bool g_refused = false;
+int noteError(void*, void*) {
+  g_refused = true;
+  return 0;
 }
 
 bool hasWord(const char* list, const char* word) {
@@ -49,6 +59,11 @@ std::unique_ptr<PartialPresent> PartialPresent::open(SDL_Window* window, SDL_Ren
   void* dpy = display();
   if (!dpy || dpy != static_cast<void*>(wm.info.x11.display) || drawable() != wm.info.x11.window) return nullptr;
   if (!hasWord(extensions(dpy, DefaultScreen(wm.info.x11.display)), "GLX_MESA_copy_sub_buffer")) return nullptr;
+  // SDL's own copy of Xlib (it is already loaded): to hear of a refused copy.
+  static platform::SharedLibrary xlib("libX11.so.6");
+  decltype(xSync_) sync = nullptr;
+  decltype(xSetErrorHandler_) setHandler = nullptr;
+  if (!xlib.bind(sync, "XSync") || !xlib.bind(setHandler, "XSetErrorHandler")) return nullptr;
 
   auto p = std::unique_ptr<PartialPresent>(new PartialPresent);
   p->renderer_ = renderer;
@@ -56,6 +71,8 @@ std::unique_ptr<PartialPresent> PartialPresent::open(SDL_Window* window, SDL_Ren
   p->drawable_ = wm.info.x11.window;
   p->copy_ = copy;
   p->glFlush_ = flush;
+  p->xSync_ = sync;
+  p->xSetErrorHandler_ = setHandler;
   p->rendererName_ = reinterpret_cast<const char*>(name);
   return p;
 }
@@ -65,16 +82,34 @@ void PartialPresent::flush() {
   glFlush_();
 }
 
-void PartialPresent::present(const std::vector<SDL_Rect>& rects) {
+void PartialPresent::swapped(int w, int h) {
+  bufferW_ = w;
+  bufferH_ = h;
+  refused_ = false;
+}
+
+bool PartialPresent::present(const std::vector<SDL_Rect>& rects) {
   SDL_RenderFlush(renderer_);  // SDL's queued draws reach the back buffer first
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (stale(w, h)) {
+    refused_ = true;
+    return false;
+  }
   const SDL_Rect whole{0, 0, w, h};
+  // The window may change size between SDL's last event and the driver's
+  // copy: the server refuses that copy, and the next frame swaps instead.
+  g_refused = false;
+  ErrorHandler previous = xSetErrorHandler_(noteError);
   for (const SDL_Rect& r : rects) {
     SDL_Rect c;
     if (!SDL_IntersectRect(&r, &whole, &c)) continue;
     copy_(display_, drawable_, c.x, h - c.y - c.h, c.w, c.h);  // GL counts rows from the bottom
   }
+  xSync_(display_, 0);
+  xSetErrorHandler_(previous);
+  if (g_refused) refused_ = true;
+  return !refused_;
 }
 
 }  // namespace platform::sdl

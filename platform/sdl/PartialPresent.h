@@ -19,20 +19,33 @@ class PartialPresent {
   // paces presents to the display), or no copy of part of a buffer.
   static std::unique_ptr<PartialPresent> open(SDL_Window* window, SDL_Renderer* renderer);
 
-  // Copies the rectangles (output pixels, y down) of the back buffer to the window.
-  void present(const std::vector<SDL_Rect>& rects);
+  // Copies the rectangles (output pixels, y down) of the back buffer to the
+  // window; false when the X server refused a copy (the driver's buffers
+  // were not of the window's size), and the buffers count as stale.
+  bool present(const std::vector<SDL_Rect>& rects);
+  // The GL driver sizes its buffers to the window only at a swap: after any
+  // change of the window's size, parts cannot be copied until a whole
+  // picture was swapped at that size (and drawn again, into the new buffers).
+  bool stale(int w, int h) const { return refused_ || w != bufferW_ || h != bufferH_; }
+  // A whole picture was swapped in at this output size.
+  void swapped(int w, int h);
   // Sends what was drawn to the rasteriser, which works on it meanwhile.
   void flush();
   const std::string& rendererName() const { return rendererName_; }
 
  private:
   using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);
+  using ErrorHandler = int (*)(void* display, void* event);
   SDL_Renderer* renderer_ = nullptr;
   void* display_ = nullptr;
   unsigned long drawable_ = 0;
   CopySubBuffer copy_ = nullptr;
   void (*glFlush_)() = nullptr;
+  int (*xSync_)(void* display, int discard) = nullptr;
+  ErrorHandler (*xSetErrorHandler_)(ErrorHandler) = nullptr;
   std::string rendererName_;
+  int bufferW_ = 0, bufferH_ = 0;  // output size at the last swap (none yet)
+  bool refused_ = false;
 };
 
 }  // namespace platform::sdl

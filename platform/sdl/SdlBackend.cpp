@@ -267,15 +267,37 @@ void SdlBackend::deferPresents(bool on) {
 
 void SdlBackend::presentNow() {
   if (pending_.empty() || !partial_) return;
+  // Parts that could not be copied are shown by the next frame, drawn whole.
   partial_->present(pending_);
   pending_.clear();
+}
+
+bool SdlBackend::buffersStale() const {
+  if (!partial_) return false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return partial_->stale(w, h);
 }
 
 void SdlBackend::draw(Engine& engine) {
   if (!renderer_) return;
   updateView(engine);
   uint64_t sig = signature(engine);
-  if (!dirty_ && sig == lastSignature_) return;
+  const bool stale = buffersStale();
+  if (!dirty_ && !stale && sig == lastSignature_) return;
+  if (stale) {
+    // The window changed size (or a copy was refused): the GL driver takes
+    // the new size at a swap. A whole picture is swapped in, then drawn
+    // again into the new buffers and copied, so that the back buffer holds
+    // the last picture once more.
+    painter_->paint(engine, view_, Painter::Paint::Whole);
+    SDL_RenderPresent(renderer_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    partial_->swapped(w, h);
+    pending_.clear();
+    dirty_ = true;
+  }
   // A change that leaves every pixel as it was (a fill moving less than a
   // pixel) is not presented again, unless the window lost its picture.
   // Only a back buffer that is never swapped still holds the last picture.
@@ -339,7 +361,7 @@ bool SdlBackend::saveScreenshot(Engine& engine, const std::filesystem::path& fil
   return true;
 }
 
-bool SdlBackend::isIdle() const { return !dirty_ && seconds() - lastChange_ > kSettle; }
+bool SdlBackend::isIdle() const { return !dirty_ && !buffersStale() && seconds() - lastChange_ > kSettle; }
 
 void SdlBackend::waitForEvent(int ms) {
   if (videoInit_ && ms > 0) SDL_WaitEventTimeout(nullptr, ms);

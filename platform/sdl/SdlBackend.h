@@ -104,6 +104,8 @@ class SdlBackend : public Backend {
   void updateView(Engine& engine);
   // What the last paint changed, to the window.
   void present();
+  // Parts cannot be copied now: the window changed size since the last swap.
+  bool buffersStale() const;
   // What the next picture depends on: the tree, the view and the textures.
   uint64_t signature(Engine& engine) const;
   void handle(Engine& engine, const SDL_Event& ev, double now);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "platform/Image.h"
@@ -166,19 +169,133 @@ void theWindowShowsEveryChange() {
   t.f.driver->frames(1);
   EXPECT_GE(t.f.sdl->painter()->pixelsRedrawn(), 540LL * 960);
 }
+
+// Runs frames (showing what a deferred frame drew) until `done` holds or
+// two seconds have passed, then two more.
+bool settle(WindowFixture& f, const std::function<bool()>& done) {
+  bool held = false;
+  for (int i = 0; i < 400 && !(held = done()); ++i) {
+    f.driver->frames(1);
+    f.sdl->presentNow();
+    SDL_Delay(5);
+  }
+  f.driver->frames(2);
+  f.sdl->presentNow();
+  return held;
+}
+
+bool outputIs(WindowFixture& f, int w, int h) {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(f.sdl->renderer(), &ow, &oh);
+  return ow == w && oh == h;
+}
+
+// What the X server shows equals a whole paint, right after the change and
+// after a change drawn in parts.
+void showsWholePictures(ShownScene& t, float& coinX, const std::string& what) {
+  Pixels seen = windowPixels(t.f.sdl->window());
+  EXPECT_EQ(differing(seen, t.whole()), 0) << what;
+  t.s.coin->anchoredPosition = {coinX += 40, 600};
+  t.f.driver->frames(1);
+  t.f.sdl->presentNow();
+  seen = windowPixels(t.f.sdl->window());
+  EXPECT_EQ(differing(seen, t.whole()), 0) << what << ", then a change in parts";
+}
+
+void theWindowSurvivesEveryChangeOfSize() {
+  ShownScene t;
+  ASSERT_TRUE(t.f.sdl->presentsParts());
+  SDL_Window* w = t.f.sdl->window();
+  // The X server shows only what lies on its screen.
+  SDL_SetWindowPosition(w, 0, 0);
+  t.f.driver->frames(2);
+  struct Size {
+    int w, h;
+  };
+  // Up by one pixel, far up, down, to the smallest, up again, back; every
+  // other one with the real-time loop's deferred presents.
+  const Size sizes[] = {{541, 961}, {1920, 1080}, {600, 700}, {270, 480}, {1000, 1000}, {540, 960}, {1280, 1024}};
+  float x = -300;
+  bool deferred = false;
+  for (Size s : sizes) {
+    std::string name = std::to_string(s.w) + "x" + std::to_string(s.h) + (deferred ? " deferred" : "");
+    t.f.sdl->deferPresents(deferred);
+    SDL_SetWindowSize(w, s.w, s.h);
+    EXPECT_TRUE(settle(t.f, [&] { return outputIs(t.f, s.w, s.h); })) << name;
+    showsWholePictures(t, x, name);
+    deferred = !deferred;
+  }
+  t.f.sdl->deferPresents(false);
+}
+
+// Under a window manager: maximise, full screen, minimise and restore.
+void theWindowSurvivesAWindowManager() {
+  ShownScene t;
+  ASSERT_TRUE(t.f.sdl->presentsParts());
+  t.f.driver->frames(2);
+  // No animation: the restored window is shown at once.
+  testing_support::TempDir dir;
+  std::string rc = (dir.path() / "rc.xml").string();
+  std::ofstream(rc) << "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><theme><animateIconify>no</animateIconify>"
+                       "</theme></openbox_config>\n";
+  pid_t wm = 0;
+  char arg0[] = "openbox", arg1[] = "--sm-disable", arg2[] = "--config-file";
+  char* argv[] = {arg0, arg1, arg2, rc.data(), nullptr};
+  ASSERT_EQ(posix_spawnp(&wm, "openbox", nullptr, nullptr, argv, environ), 0)
+      << "openbox is missing: scripts/setup.sh installs it";
+  SDL_Window* w = t.f.sdl->window();
+  // The manager takes the window into its frame.
+  SDL_Delay(500);
+  settle(t.f, [] { return false; });
+  float x = -300;
+  auto flags = [w] { return SDL_GetWindowFlags(w); };
+  int normalW = 0, normalH = 0;
+  SDL_GetRendererOutputSize(t.f.sdl->renderer(), &normalW, &normalH);
+  auto sizeChanged = [&] { return !outputIs(t.f, normalW, normalH); };
+  auto normal = [&] { return outputIs(t.f, normalW, normalH); };
+
+  SDL_MaximizeWindow(w);
+  EXPECT_TRUE(settle(t.f, sizeChanged)) << "maximised";
+  showsWholePictures(t, x, "maximised");
+  SDL_RestoreWindow(w);
+  EXPECT_TRUE(settle(t.f, normal)) << "restored from maximised";
+  showsWholePictures(t, x, "restored from maximised");
+
+  SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_TRUE(settle(t.f, sizeChanged)) << "full screen";
+  showsWholePictures(t, x, "full screen");
+  SDL_SetWindowFullscreen(w, 0);
+  EXPECT_TRUE(settle(t.f, normal)) << "out of full screen";
+  showsWholePictures(t, x, "out of full screen");
+
+  SDL_MinimizeWindow(w);
+  EXPECT_TRUE(settle(t.f, [&] { return (flags() & SDL_WINDOW_MINIMIZED) != 0; })) << "minimised";
+  // Changes drawn while nothing is shown.
+  t.s.label->setText("Drawn while minimised");
+  t.f.driver->frames(2);
+  SDL_RestoreWindow(w);
+  EXPECT_TRUE(settle(t.f, [&] { return (flags() & SDL_WINDOW_MINIMIZED) == 0 && !windowPixels(w).empty(); }))
+      << "restored";
+  showsWholePictures(t, x, "restored from minimised");
+
+  kill(wm, SIGTERM);
+  waitpid(wm, nullptr, 0);
+}
 }  // namespace
 
 TEST(IncrementalPaint, OnlyTheChangesAreDrawnAndShown) {
   if (inner()) {
     patchedPicturesEqualWholeOnes();
     theWindowShowsEveryChange();
+    theWindowSurvivesEveryChangeOfSize();
+    theWindowSurvivesAWindowManager();
     return;
   }
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
     FAIL() << "xvfb-run is missing: scripts/setup.sh installs it (packages xvfb, xauth)";
   // Mesa keeps allocations until exit that the leak check would report as ours.
   std::string cmd = std::string("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ") + kInner +
-                    "=1 xvfb-run -a -s '-screen 0 1280x1024x24' /proc/" + std::to_string(getpid()) +
+                    "=1 xvfb-run -a -s '-screen 0 2048x1280x24' /proc/" + std::to_string(getpid()) +
                     "/exe --gtest_filter=IncrementalPaint.OnlyTheChangesAreDrawnAndShown 2>&1";
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");

@@ -70,7 +70,8 @@ struct WindowFixture : testing_support::EngineFixture {
 };
 
 // What the X server shows in an X11 window (what the player sees), as
-// 0xRRGGBB per pixel, rows from the top; empty when it is not an X11 window.
+// 0xRRGGBB per pixel, rows from the top; empty when it is not an X11 window
+// or not shown whole on the screen.
 std::vector<uint32_t> windowPixels(SDL_Window* window);
 
 }  // namespace window_test
