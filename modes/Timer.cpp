@@ -2,6 +2,12 @@
 
 #include <cstdio>
 
+namespace {
+// Hundredths of a second: far below a frame, far above float's error in
+// adding up a second of frame times.
+constexpr float kRoundingCrumb = 1e-3f;
+}  // namespace
+
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -57,9 +63,14 @@ void Timer::refresh() {
 
 void Timer::update() {
   if (!isPauseTime) {
-    if (miliseconds <= 0) {
+    // A second is over once its hundredths are spent, give or take the
+    // rounding of adding up frame times in float (sixty frames of 1/60 s
+    // leave a crumb above 0, which cost a whole frame each second). What a
+    // frame ran past the second counts toward the next one, so N seconds of
+    // game time take N seconds at any frame rate.
+    if (miliseconds <= kRoundingCrumb) {
       if (seconds >= 0) seconds -= 1;
-      miliseconds = 100;
+      miliseconds += 100;
     }
     miliseconds -= static_cast<float>(100.0 * platform::Engine::current().clock().deltaTime());
     refresh();

@@ -69,6 +69,33 @@ TEST(Timer, HiddenTimerShowsNothingAndWithoutCallbackNeverEnds) {
   EXPECT_EQ(s.finished, 0);
 }
 
+// Each counted second takes one second of frames, steady or uneven: the time
+// is up one start delay plus the length after startTime().
+TEST(Timer, KeepsTimeAtAnyFrameRate) {
+  struct Rate {
+    const char* name;
+    std::vector<double> frames;  // frame times, repeated
+  };
+  const std::vector<Rate> rates = {{"30 a second", {1.0 / 30}},
+                                   {"60 a second", {1.0 / 60}},
+                                   {"144 a second", {1.0 / 144}},
+                                   {"uneven", {1.0 / 50, 1.0 / 70, 1.0 / 144, 1.0 / 30}}};
+  for (const Rate& r : rates) {
+    for (int length : {5, 30}) {
+      SCOPED_TRACE(std::string(r.name) + ", " + std::to_string(length) + " s");
+      TimerScreen s(length, true);
+      s.timer->startTime();
+      double start = s.engine->clock().time(), longest = 0;
+      for (size_t i = 0; s.finished == 0 && s.engine->clock().time() - start < 2 * length; ++i) {
+        double dt = r.frames[i % r.frames.size()];
+        longest = std::max(longest, dt);
+        s.engine->frame(dt);
+      }
+      EXPECT_NEAR(s.engine->clock().time() - start, length + 1, 2 * longest);
+    }
+  }
+}
+
 TEST(Points, FormulaAndFloor) {
   TimerScreen s(200);
   struct Case {
