@@ -21,7 +21,7 @@ TEST(ClockRate, GameClocksKeepTimeAtEveryFrameRate) {
       ModePlay g(0);
       platform::Driver driver(*g.engine, 1.0 / fps);
       GamePref::saveGameMode(c.mode);
-      CanvasSelectTema::tema = "historia";
+      CanvasSelectTema::tema() = "historia";
       driver.open(c.screen);
       double opened = g.engine->clock().time();
       Timer* timer = g.engine->find("Canvas")->getComponent<Timer>();
