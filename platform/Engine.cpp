@@ -458,24 +458,43 @@ void Engine::setSleepTimeout(int seconds) {
 void Engine::frame(double unscaledDelta) {
   inFrame_ = true;
   double scaled = clock_.advance(unscaledDelta);
-  backend_->pollEvents(*this);
-  input_.beginFrame();
-  runStarts();
-  runFixed(scaled);
-  runUpdates();
-  runRoutines();
-  if (web_) web_->poll();
+  // Whatever one step throws, the others run and what the frame changed is
+  // committed: a fault of the game never ends it with the player's progress
+  // unsaved.
+  frameStep("input", [&] {
+    backend_->pollEvents(*this);
+    input_.beginFrame();
+  });
+  frameStep("start", [&] { runStarts(); });
+  frameStep("fixed steps", [&] { runFixed(scaled); });
+  frameStep("update", [&] { runUpdates(); });
+  frameStep("routines", [&] { runRoutines(); });
+  if (web_) frameStep("web", [&] { web_->poll(); });
   {
     auto polls = pollers_;
     for (auto& [id, fn] : polls)
-      if (pollers_.count(id) && fn) fn();
+      if (pollers_.count(id) && fn) frameStep("poll", fn);
   }
-  applyDestroys();
+  frameStep("destroying", [&] { applyDestroys(); });
   inFrame_ = false;
-  settle();
+  frameStep("screen change", [&] { settle(); });
   // One commit for everything the frame changed, before it is shown.
-  prefs_.onFrame(clock_.unscaledTime());
-  backend_->draw(*this);
+  frameStep("saving", [&] { prefs_.onFrame(clock_.unscaledTime()); });
+  frameStep("drawing", [&] { backend_->draw(*this); });
+}
+
+void Engine::frameFault(const char* step, std::exception_ptr e) {
+  // A fault that comes back every frame is told once (with the count at quit).
+  std::string what = "unknown exception";
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    what = ex.what();
+  } catch (...) {
+  }
+  std::string key = std::string(step) + ": " + what;
+  if (++frameFaults_[key] == 1) report(std::string("the frame's ") + step, e);
+  else ++exceptionCount_;
 }
 
 void Engine::runFor(double seconds, double frameDelta) {

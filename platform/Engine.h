@@ -142,6 +142,16 @@ class Engine {
   int exceptionCount() const { return exceptionCount_; }
   void reportException(Component* c, const char* callback, std::exception_ptr e);
   void report(const std::string& context, std::exception_ptr e);
+  // A step of the frame loop: an exception is reported (once for each
+  // kind) and the frame goes on to its commit.
+  template <class F>
+  void frameStep(const char* step, F&& call) {
+    try {
+      call();
+    } catch (...) {
+      frameFault(step, std::current_exception());
+    }
+  }
   // One call of game code: an exception is reported with where it came from,
   // and the frame goes on. False when it threw.
   template <class F>
@@ -240,6 +250,8 @@ class Engine {
   bool quitRequested_ = false;
   int sleepTimeout_ = 0;
   int exceptionCount_ = 0;
+  std::map<std::string, int> frameFaults_;  // "step: what" of faults out of a frame step
+  void frameFault(const char* step, std::exception_ptr e);
   RoutineId routineIds_ = 0;
 };
 

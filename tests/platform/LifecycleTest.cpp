@@ -420,3 +420,44 @@ TEST(Lifecycle, DestroysQueuedOnAScreenReplacedBeforeTheFrameEnds) {
   EXPECT_NE(f.engine->find("B"), nullptr);
   EXPECT_EQ(only(journal, "onDestroy"), std::vector<std::string>{"a:onDestroy"});
 }
+
+// A step of the frame loop that throws (a poller, the drawing) is told once
+// and the frame goes on: what it changed is committed, and later frames run.
+TEST(Lifecycle, AFaultInAFrameStepNeitherEndsTheGameNorLosesTheFrame) {
+  struct ThrowingDraw : HeadlessBackend {
+    int draws = 0;
+    void draw(Engine&) override {
+      ++draws;
+      throw std::runtime_error("no picture");
+    }
+  };
+  struct Saver : Component {
+    int n = 0;
+    void update() override { Engine::current().prefs().setInt("frames", ++n); }
+  };
+  EngineFixture f;
+  testing_support::LogCapture log;
+  ThrowingDraw backend;
+  f.engine->setBackend(&backend);
+  Saver* saver = nullptr;
+  f.engine->registerScreen("A", [&](Element& root) { saver = root.addChild("S")->addComponent<Saver>(); });
+  f.driver->open("A");
+  int polls = 0;
+  f.engine->addPoller([&] {
+    ++polls;
+    throw std::logic_error("poller broke");
+  });
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_NO_THROW(f.engine->frame(1.0 / 60));
+    EXPECT_FALSE(f.engine->prefs().hasPending()) << "frame " << i;
+  }
+  EXPECT_EQ(polls, 5);
+  EXPECT_GE(backend.draws, 5);
+  EXPECT_EQ(f.engine->prefs().getInt("frames"), saver->n);
+  EXPECT_GE(f.engine->exceptionCount(), 10);
+  int told = 0;
+  for (const std::string& line : log.problems)
+    told += line.find("poller broke") != std::string::npos || line.find("no picture") != std::string::npos;
+  EXPECT_EQ(told, 2) << "each fault is told once, not every frame";
+  f.engine->setBackend(nullptr);
+}
