@@ -244,8 +244,10 @@ Routine DialogNotification::downloadMessage() {
     Logs::warn("Announcements not fetched: HTTP " + std::to_string(r.status));
     co_return;
   }
-  if (r.body.size() < 4) co_return;
-  auto fields = JSonToArray(r.body);
+  // Valid UTF-8 from here on: a broken byte never reaches the store or a label.
+  std::string answer = r.text();
+  if (answer.size() < 4) co_return;
+  auto fields = JSonToArray(answer);
   if (fields.size() < 5) co_return;
   for (auto& f : fields)
     if (f.find(';') != std::string::npos) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +33,8 @@ std::optional<std::string> Resources::loadText(const std::string& name) {
       if (!in) continue;
       std::ostringstream s;
       s << in.rdbuf();
-      return s.str();
+      // Shown on screen: valid UTF-8 whatever the file holds.
+      return text::sanitize(s.str());
     }
   }
   return std::nullopt;

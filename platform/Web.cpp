@@ -13,6 +13,8 @@
 
 namespace platform {
 
+std::string WebResponse::text() const { return text::sanitize(body); }
+
 struct WebTransfer {
   std::string url;
   WebLimits limits;

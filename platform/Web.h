@@ -32,6 +32,9 @@ struct WebResponse {
   bool answered() const { return outcome == Outcome::Answered; }
   // Answered with a 2xx status.
   bool ok() const { return answered() && status >= 200 && status < 300; }
+  // The body read as text: valid UTF-8, every broken byte as U+FFFD (the
+  // body itself stays as sent, for pictures).
+  std::string text() const;
 };
 
 class WebClient;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/Log.h"
+#include "platform/Text.h"
 
 namespace {
 const DataValue kNull;
@@ -71,8 +72,9 @@ std::optional<DataTable> SqliteDatabase::ExecuteQuery(const std::string& query, 
         case SQLITE_INTEGER: v = sqlite3_column_int(stmt, i); break;
         case SQLITE_FLOAT: v = sqlite3_column_double(stmt, i); break;
         case SQLITE_TEXT: {
+          // A bank is a file from outside: its text is made valid UTF-8 here.
           const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-          v = std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+          v = platform::text::sanitize(std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt, i))));
           break;
         }
         case SQLITE_BLOB: {

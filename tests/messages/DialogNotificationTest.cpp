@@ -408,3 +408,43 @@ TEST(DialogNotification, ACriticalUpdateKeepsComingBack) {
   a.load();
   EXPECT_TRUE(a.shown()) << "on the next load of the main screen";
 }
+
+// Text the endpoint sends is made valid UTF-8 as it comes in: every byte
+// from 0x80 to 0xFF on its own, overlong forms and surrogates (lone and as a
+// CESU-8 pair) in any field are stored as U+FFFD, committed, and shown.
+TEST(DialogNotification, BrokenUtf8FromTheEndpointIsStoredAndShownValid) {
+  std::string everyByte;
+  for (int b = 0x80; b <= 0xFF; ++b) everyByte += std::string("a") + static_cast<char>(b);
+  const std::vector<std::pair<std::string, std::string>> broken = {
+      {"Latin-1", "Caf\xe9 nuevo"},
+      {"every byte 0x80-0xFF", everyByte},
+      {"overlong", "\xc0\xaf \xc1\xbf \xe0\x80\xaf \xe0\x9f\xbf \xf0\x80\x80\xaf \xf0\x8f\xbf\xbf"},
+      {"lone surrogate", "x\xed\xa0\x80y \xed\xbf\xbf"},
+      {"CESU-8 pair", "\xed\xa0\xbd\xed\xb8\x80"},
+      {"past U+10FFFF", "\xf4\x90\x80\x80 \xf8\x88\x80\x80\x80"},
+  };
+  for (size_t field = 0; field < 6; ++field) {
+    for (auto& [what, bytes] : broken) {
+      SCOPED_TRACE("field " + std::to_string(field) + ": " + what);
+      Announcements a;
+      auto fields = message("7", DialogNotification::MESSAGE, "Hello");
+      fields[field] = field == 3 ? "Hello " + bytes : bytes;
+      a.serve(answer(fields));
+      a.load();
+      EXPECT_TRUE(text::isValidUtf8(a.record())) << a.record();
+      EXPECT_FALSE(a.engine->prefs().hasPending()) << "the record is committed";
+      if (field == 3) {
+        EXPECT_EQ(text::split(a.record(), ';')[3], "Hello " + text::sanitize(bytes));
+      }
+      a.nextDay();
+      a.load();
+      for (const std::string& label : a.driver->labels()) EXPECT_TRUE(text::isValidUtf8(label)) << label;
+      if (field == 3) {
+        ASSERT_TRUE(a.shown());
+        EXPECT_EQ(a.text("PanelVertical/TextMessage"), "Hello " + text::sanitize(bytes));
+      }
+    }
+  }
+  // The Latin-1 letter reads as one replacement character.
+  EXPECT_EQ(text::sanitize("Caf\xe9 nuevo"), "Caf\xef\xbf\xbd nuevo");
+}

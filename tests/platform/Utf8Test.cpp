@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/Resources.h"
 #include "platform/Text.h"
+#include "tests/support/TestEnv.h"
 
 namespace text = platform::text;
 
@@ -30,4 +34,16 @@ TEST(Utf8, BrokenOverlongAndSurrogateFormsDecodeAsReplacement) {
   }
   EXPECT_TRUE(text::isValidUtf8("\xEF\xBF\xBD"));  // U+FFFD itself is a character
   EXPECT_EQ(text::encode(U"\xD800"), "\xEF\xBF\xBD");  // never writes a surrogate
+}
+
+// A text resource read from a file is valid UTF-8 before any label shows it.
+TEST(Utf8, ATextResourceWithBrokenBytesComesInValid) {
+  testing_support::EngineFixture f;
+  testing_support::TempDir dir;
+  std::ofstream(dir.path() / "broken.txt", std::ios::binary) << "Caf\xe9;\xed\xa0\x80;\xc0\xaf;ok \xc3\xa9";
+  platform::Resources::pushSearchDir(dir.path());
+  auto loaded = platform::Resources::loadText("broken");
+  platform::Resources::clearSearchDirs();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(*loaded, "Caf\xef\xbf\xbd;\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd;\xef\xbf\xbd\xef\xbf\xbd;ok \xc3\xa9");
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/ColorUtil.h"
+#include "questions/SqliteDatabase.h"
 #include "questions/StringUtil.h"
 #include "tests/support/TestEnv.h"
 
@@ -122,4 +124,24 @@ TEST(ColorUtil, ButtonColourSetIsDerivedWithoutClamping) {
   EXPECT_EQ(b.colors.pressed, p);
   EXPECT_EQ(b.colors.selected, d);
   EXPECT_EQ(b.colors.disabled, d);
+}
+
+// A bank's text columns come in as valid UTF-8, whatever bytes the file holds.
+TEST(BankText, BrokenBytesInABankReadAsReplacementCharacters) {
+  testing_support::TempDir dir;
+  auto file = dir.path() / "bank.sqlite";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE q(a TEXT); INSERT INTO q VALUES (CAST(x'436166e9' AS TEXT)),"
+                         " (CAST(x'eda080' AS TEXT)), (CAST(x'c0af' AS TEXT)), ('Caf\xc3\xa9')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  auto table = SqliteDatabase(file).ExecuteQuery("SELECT a FROM q");
+  ASSERT_TRUE(table);
+  std::vector<std::string> read;
+  for (const auto& row : table->Rows) read.push_back(std::get<std::string>(row["a"]));
+  EXPECT_EQ(read, (std::vector<std::string>{"Caf\xef\xbf\xbd", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd",
+                                            "\xef\xbf\xbd\xef\xbf\xbd", "Caf\xc3\xa9"}));
 }
