@@ -318,12 +318,32 @@ class ProjectFacts(unittest.TestCase):
         self.assertIn("Yen", answers)
         self.assertFalse([a for a in answers if " " in a], answers)
 
-    def test_easy_domains_do_not_spell_the_country(self):
+    def test_a_domain_that_spells_its_country_comes_among_options_it_spells_too(self):
+        def names(L, code):
+            return [L.country(code), self.facts.country_by_code[code]["names"]["en"]]
+
+        def spells(L, code, tld):
+            return any(themes.domain_spells_country(n, tld) for n in names(L, code))
+
+        code_of = {l: {L.country(c): c for c in L.country_names} for l, L in self.langs.items()}
+        asked = 0
         for l, L, q in self.each(themes.domains):
-            if q.difficulty <= 2 and q.answer.startswith("."):
-                code = next(c for c in L.country_names if L.country(c) == self.country_in(L, q.text))
-                for name in (L.country(code), self.facts.country_by_code[code]["names"]["en"]):
-                    self.assertFalse(themes.domain_spells_country(name, q.answer), (l, q.text, q.answer))
+            if q.answer.startswith("."):  # the domain of a country
+                code = code_of[l][self.country_in(L, q.text)]
+                if spells(L, code, q.answer):
+                    asked += 1
+                    self.assertFalse(q.single, (l, q.text))
+                    self.assertTrue(all(spells(L, code, w) for w in q.wrong), (l, q.text, q.answer, q.wrong))
+            else:  # the country of a domain
+                tld = re.search(r"\.[a-z]{2}\b", q.text).group(0)
+                if spells(L, code_of[l][q.answer], tld):
+                    asked += 1
+                    self.assertTrue(all(spells(L, code_of[l][w], tld) for w in q.wrong), (l, q.text, q.wrong))
+        self.assertGreater(asked, 0)
+        cases = [("Mali", ".ml", True), ("Deutschland", ".de", True), ("United Kingdom", ".uk", True),
+                 ("Germany", ".de", False), ("Bosnia and Herzegovina", ".ao", False), ("Schweiz", ".ch", False)]
+        for name, tld, expected in cases:
+            self.assertEqual(themes.domain_spells_country(name, tld), expected, (name, tld))
 
     def test_codes_come_among_codes_of_their_form(self):
         for theme in (themes.calling_codes, themes.domains):

@@ -348,8 +348,8 @@ def languages(L):
 def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=None):
     """A code every country has (internet domain, dialling code) both ways;
     codes shared by several countries or territories are left out. A code that
-    spells the country's first letters is not asked below difficulty 3, and
-    comes with codes of the same first letter."""
+    spells the country's name (.ml for Mali, .de for Deutschland) is asked only
+    among codes and countries it spells as well, or not at all."""
     count = {}
     for c in L.facts.countries:
         if c[field]:
@@ -358,22 +358,34 @@ def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=
              and count[L.facts.country_by_code[c][field]] == 1]
     value = {c: L.facts.country_by_code[c][field] for c in codes}
     among = frozenset(codes)
+
+    def names(c):
+        # Its own name and the English one: a Latin-letter code is read in both.
+        return [n for n in {L.country(c), L.facts.country_by_code[c]["names"].get("en", "")} if n]
+
+    def spells(c, v):
+        return bool(guessable) and any(guessable(n, v) for n in names(c))
+
     for code in codes:
         rng = seeded(L, theme, code)
         sim = similar(L, code, among)
         d = L.difficulty(code, cuts)
+        mine = value[code]
         # Codes of the same form first (+53 among +1 876s stands out).
-        form = code_form(value[code])
+        form = code_form(mine)
         options = [value[c] for c in sim if code_form(value[c]) == form] + [value[c] for c in sim]
-        # Its own name or the English one (a Latin-letter code is read in both).
-        names = {L.country(code), L.facts.country_by_code[code]["names"].get("en", "")}
-        if guessable and any(guessable(n, value[code]) for n in names if n):
-            d = max(d, 3)
-            options = [v for v in options if v[:2] == value[code][:2]] + options
-        yield Question(theme, d, L.text(of_kind, rng, country=L.country(code), country_art=L.country_art(code)),
-                       value[code], pick_wrong(rng, value[code], options), single=True)
-        yield Question(theme, min(5, d + 1), L.text(country_kind, rng, **{slot: value[code]}),
-                       L.country(code), pick_wrong(rng, L.country(code), (L.country(c) for c in sim)), single=True)
+        countries = [L.country(c) for c in sim]
+        if spells(code, mine):
+            options = [v for v in options if any(guessable(n, v) for n in names(code))]
+            countries = [L.country(c) for c in sim if spells(c, mine)]
+        wrong = pick_wrong(rng, mine, options)
+        if wrong or not spells(code, mine):
+            yield Question(theme, d, L.text(of_kind, rng, country=L.country(code), country_art=L.country_art(code)),
+                           mine, wrong, single=not spells(code, mine))
+        wrong = pick_wrong(rng, L.country(code), countries)
+        if wrong or not spells(code, mine):
+            yield Question(theme, min(5, d + 1), L.text(country_kind, rng, **{slot: mine}),
+                           L.country(code), wrong, single=not spells(code, mine))
 
 
 def code_form(value):
@@ -382,9 +394,25 @@ def code_form(value):
 
 
 def domain_spells_country(country, tld):
-    """.fr for France: the domain is the first two letters of the name."""
-    letters = re.sub(r"[^a-z]", "", rules.normalise(country))
-    return letters[:2] == tld.lstrip(".")[:2]
+    """.fr for France, .ml for Mali, .de for Deutschland, .uk for the United
+    Kingdom: the domain's first letter starts a word of the name and its
+    second follows later in the name."""
+    letters = tld.lstrip(".")
+    if len(letters) != 2:
+        return False
+    words = re.sub(r"[^a-z ]", "", re.sub(r"[-‐]", " ", rules.normalise(country))).split()
+    name = " ".join(words)
+    at = 0
+    for w in words:
+        if w[0] == letters[0] and w not in _LINK_WORDS and letters[1] in name[at + 1:]:
+            return True
+        at += len(w) + 1
+    return False
+
+
+# Words that join the parts of a name: "and" in Bosnia and Herzegovina spells nothing.
+_LINK_WORDS = {"and", "et", "e", "y", "und", "es", "en", "of", "the", "de", "del", "da", "do", "di", "du", "des",
+               "la", "le", "van", "het", "i"}
 
 
 def domains(L):
