@@ -1,7 +1,7 @@
 // Rebuilds the trimmed fact tables in content/facts/ from the open-data
 // packages. Run by hand when the facts are refreshed, never by the build:
 //   tools/content/refresh_facts.sh   (installs the packages in a temporary folder)
-// Hand-written tables (element names, overrides) are not touched.
+// Hand-written tables (element names, overrides, populations) are not touched.
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -121,6 +121,9 @@ for (const c of countries) {
     sovereign: c.unMember === true || code === 'VA',
     continent: continentOf(c),
     subregion: c.subregion || '',
+    // CLDR's figures are of mixed age: they only help rank how well known a
+    // country is. The questions' populations are population.json's (one dated
+    // source, kept by hand and not touched here).
     population: parseInt(info._population || '0', 10),
     gdp: parseInt(info._gdp || '0', 10),
     area: c.area,
