@@ -172,6 +172,17 @@ class SecondRightAnswers(unittest.TestCase):
 
 
 class Banks(unittest.TestCase):
+    def test_playable_everywhere_names_what_a_theme_lacks(self):
+        rows = [("t", 1, f"e{i}", f"a{i}", []) for i in range(60)] + [("t", d, f"h{d}{i}", "x", [])
+                                                                      for d in (4, 5) for i in range(30)]
+        single = [("t", d, f"s{d}{i}", "x", []) for d in range(1, 6) for i in range(10)]
+        self.assertEqual(rules.playable_shortfalls(rows, single), {})
+        short = rules.playable_shortfalls(rows[1:-1], single[:-1])
+        self.assertEqual(short["t"], ["59 at difficulty 1 (needs 60)", "29 at difficulty 5 (needs 30)",
+                                      "single-answer bank 9 at 5 (needs 10 each)"])
+        # A theme the single-answer bank does not have is not held to it there.
+        self.assertEqual(rules.playable_shortfalls(rows, []), {})
+
     def test_thin_difficulties_borrow_questions_with_new_answers(self):
         rows = [("t", 4, f"q{i}", f"a{i}", []) for i in range(30)] + [("t", 5, "q", "a0", [])]
         out = generate.rebalance(rows)
@@ -398,6 +409,34 @@ class ProjectFacts(unittest.TestCase):
         # No "which weekday was 3 May 1997": without a calendar that is a guess.
         for l, L, q in self.each(themes.calendar):
             self.assertFalse(q.answer in self.facts.calendar[l]["days"] and re.search(r"\d{4}", q.text), (l, q.text))
+
+    def test_difficulty_follows_what_makes_the_question_hard(self):
+        # Cases a fact-checker rated by hand: the country's fame alone got them wrong.
+        L = self.langs["en"]
+        level = {q.answer: q.difficulty for q in themes.capitals(L) if q.theme == "capitals"}
+        self.assertLessEqual(level["Vaduz"], 3)  # Europe knows Liechtenstein better than its size says
+        for hidden in ("Yamoussoukro", "Naypyidaw", "Dodoma"):  # far smaller than the country's big city
+            self.assertGreaterEqual(level[hidden], 3, hidden)
+        units = {q.text: q.difficulty for q in themes.units(L)}
+        self.assertLessEqual(units["How many watts are there in 10 kW?"], 3)
+        trinidad = next(q for q in themes.languages(L) if "Trinidad" in q.text)
+        self.assertLessEqual(trinidad.difficulty, 3)
+        # Far-off options make a question easier, not a typed answer: the
+        # single-answer bank keeps the difficulty the subject has.
+        for theme in (themes.capitals, themes.currencies, themes.cities):
+            for q in theme(L):
+                if q.single and q.single_difficulty is not None:
+                    self.assertGreaterEqual(q.single_difficulty, q.difficulty, q.text)
+
+    def test_generated_themes_are_playable_everywhere(self):
+        mine, _ = written.load(os.path.join(ROOT, "content", "written"))
+        for l in LANGS:
+            t = self.langs[l].t
+            standard, single = generate.build(l, self.facts, t, mine)
+            pending = {t["themes"][k] for k in rules.PLAYABLE_PENDING}
+            short = {theme: why for theme, why in rules.playable_shortfalls(standard, single).items()
+                     if theme in t["themes"].values() and theme not in pending}
+            self.assertEqual(short, {}, l)
 
     def test_the_banks_read_as_their_language(self):
         s = self.langs["fr"].t["sentences"]

@@ -26,6 +26,8 @@ import themes  # noqa: E402
 import written  # noqa: E402
 
 LANGS = ["es", "en", "fr", "pt", "it", "de", "hu", "ru", "nl"]
+# How much nearer the top of the fame order a European country stands.
+EUROPE_NEARER = 0.55
 
 
 def load_json(path):
@@ -114,6 +116,10 @@ class Facts:
         known = [k for k in self.overrides.get("wellKnown", []) if k in score]
         rest = sorted((c for c in sov if c["code"] not in known), key=lambda c: (score[c["code"]], c["code"]))
         ordered = [self.country_by_code[k] for k in known] + rest
+        # Every question language is European: its players know Europe's small
+        # states better than their size says (Liechtenstein, Malta, Andorra).
+        at = {c["code"]: i for i, c in enumerate(ordered)}
+        ordered.sort(key=lambda c: (at[c["code"]] * (EUROPE_NEARER if c["continent"] == "europe" else 1), c["code"]))
         self.fame = {c["code"]: i for i, c in enumerate(ordered)}
         # Territories follow every sovereign state.
         for c in self.countries:
@@ -285,7 +291,7 @@ def build(lang, facts, templates, written_themes=()):
         if q.standard:
             standard.append(row)
         if q.single:
-            single.append((theme, q.difficulty, q.single_text or q.text, q.answer, []))
+            single.append((theme, q.single_difficulty or q.difficulty, q.single_text or q.text, q.answer, []))
     # Written questions keep the difficulty their writer gave them, and take
     # the language's one spelling too (Forma–1 in Hungarian, balalaica in Spanish).
     more, more_single = written.rows(written_themes, lang)
@@ -361,12 +367,23 @@ def _language_job(job):
     facts, templates, written_themes = _SHARED
     standard, single = build(lang, facts, templates[lang], written_themes)
     names = written.names(written_themes, lang)
+    notes = []
     problems = rules.check_bank(lang, standard, True, names) + rules.check_bank(lang, single, False, names)
     problems += city_problems(Language(lang, facts, templates[lang]))
+    # Generated themes and the written ones already topped up must be playable
+    # everywhere; the other written themes are listed until they are.
+    held = written.held_to_playable(written_themes, lang)
+    pending = {templates[lang]["themes"][k] for k in rules.PLAYABLE_PENDING}
+    for theme, short in rules.playable_shortfalls(standard, single).items():
+        line = f"theme {theme} is not playable everywhere: " + "; ".join(short)
+        if (theme not in names and theme not in pending) or theme in held:
+            problems.append(line)
+        else:
+            notes.append(line)
     base = lang.upper()
     write_tsv(os.path.join(out, base + ".tsv"), standard)
     write_tsv(os.path.join(out, "SOLA_" + base + ".tsv"), single)
-    return [f"{lang}: {p}" for p in problems]
+    return [f"{lang}: {p}" for p in problems], [f"{lang}: (not yet held) {n}" for n in notes]
 
 
 def main():
@@ -397,8 +414,8 @@ def main():
             results = pool.map(_language_job, jobs, chunksize=1)
     else:
         results = [_language_job(job) for job in jobs]
-    for lang_problems in results:
-        for p in lang_problems:
+    for lang_problems, lang_notes in results:
+        for p in lang_notes + lang_problems:
             print(p, file=sys.stderr)
         failed = failed or bool(lang_problems)
     return 1 if failed else 0

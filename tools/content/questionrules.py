@@ -15,6 +15,21 @@ MIN_SINGLE_WORDS = 400
 # different answers at every difficulty to fill ten levels.
 MIN_ANSWERS_PER_DIFFICULTY = 10
 
+# Every theme is offered at the first theme choice and its hardest levels do
+# not come back within a few games: questions at difficulty 1, at each of 4
+# and 5, and per difficulty in the single-answer bank (for the themes it has).
+PLAYABLE_EASY = 60
+PLAYABLE_HARD = 30
+PLAYABLE_SINGLE = 10
+# Written themes (file keys) held to that already; every generated theme is.
+# The others are reported until they are topped up: then list them here, or
+# set PLAYABLE_ALL_WRITTEN.
+PLAYABLE_WRITTEN = frozenset()
+PLAYABLE_ALL_WRITTEN = False
+# Generated themes (keys) not yet playable everywhere, reported like the
+# written ones until their generator fills them.
+PLAYABLE_PENDING = frozenset({"calling", "domains", "languages", "cities"})
+
 _APOSTROPHES = str.maketrans({"\u2019": "'", "\u2018": "'", "`": "'", "\u02bc": "'", "\u00b4": "'"})
 _LATIN_OK_RU = re.compile(r"^([.+]?[A-Za-z]{1,3}|[IVXLCDM]+)$")
 
@@ -152,6 +167,27 @@ def counts(rows):
     out = collections.defaultdict(collections.Counter)
     for theme, diff, *_ in rows:
         out[theme][diff] += 1
+    return out
+
+
+def playable_shortfalls(standard, single):
+    """theme -> what it lacks to be playable everywhere (empty lists left out)."""
+    per, sola = counts(standard), counts(single)
+    out = {}
+    for theme in sorted(per):
+        c = per[theme]
+        short = []
+        if c[1] < PLAYABLE_EASY:
+            short.append(f"{c[1]} at difficulty 1 (needs {PLAYABLE_EASY})")
+        for d in (4, 5):
+            if c[d] < PLAYABLE_HARD:
+                short.append(f"{c[d]} at difficulty {d} (needs {PLAYABLE_HARD})")
+        if theme in sola:
+            thin = [f"{sola[theme][d]} at {d}" for d in range(1, 6) if sola[theme][d] < PLAYABLE_SINGLE]
+            if thin:
+                short.append(f"single-answer bank {', '.join(thin)} (needs {PLAYABLE_SINGLE} each)")
+        if short:
+            out[theme] = short
     return out
 
 

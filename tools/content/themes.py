@@ -21,6 +21,8 @@ class Question:
     single: bool = False
     # The sentence for the single-answer bank, where no options are shown.
     single_text: str = None
+    # Its difficulty there, where no options make it easier (None: the same).
+    single_difficulty: int = None
 
 
 def seeded(L, *key):
@@ -144,6 +146,59 @@ def cap(s):
 CAPITAL_CUTS = [52, 90, 125, 160]
 
 
+def far(L, code, among):
+    """Countries of other continents, best known first: wrong options a player
+    can rule out by knowing where the answer lies."""
+    mine = L.facts.country_by_code[code]["continent"]
+    away = sorted((c for c in among if L.facts.country_by_code[c]["continent"] != mine), key=L.fame)[:24]
+    # A world too small for that (a test's) falls back on its own continent.
+    return away if len(away) >= 8 else away + [c for c in similar(L, code, among) if c not in away]
+
+
+# A theme eases as many of its best-known subjects as it needs for this many
+# questions at difficulty 1 (a few over the minimum: some are dropped later).
+EASY_TARGET = rules.PLAYABLE_EASY + 8
+HARD_TARGET = rules.PLAYABLE_HARD + 5
+
+
+def settle(L, level, known=None, target=HARD_TARGET):
+    """Moves the boundary between difficulties 3, 4 and 5 so that each of the
+    two hardest has enough subjects: the least known of the level below move
+    up (difficulty 4 refills from 3 after giving to 5; 3 keeps fifteen).
+    `level` (subject -> difficulty) is changed in place and returned."""
+    known = known or L.fame
+    for d, keep in ((5, 10), (4, 15)):
+        below = sorted((k for k, v in level.items() if v == d - 1), key=lambda k: (known(k), str(k)), reverse=True)
+        lack = target - sum(1 for v in level.values() if v == d)
+        for k in below[:max(0, min(lack, len(below) - keep))]:
+            level[k] = d
+    return level
+
+
+def eased(L, level, known=None, target=EASY_TARGET):
+    """The subjects (keys of `level`, subject -> difficulty) asked with far
+    options and rated 1: the best-known of difficulty 2 (by `known`, else by
+    country fame), as many as the theme lacks at difficulty 1. Options far off
+    make a question easier."""
+    lack = target - sum(1 for d in level.values() if d == 1)
+    twos = sorted((k for k, d in level.items() if d == 2), key=lambda k: ((known or L.fame)(k), str(k)))
+    return set(twos[:max(0, lack)])
+
+
+def capital_trap_bump(L, code, trap_known_bigger):
+    """How much harder a capital is than its country's fame says: a famous
+    bigger city is the trap many fall into (Sydney, Istanbul), and a capital
+    much smaller than its country's biggest city is little known outside
+    (Yamoussoukro, Naypyidaw, Dodoma) unless the country is world-famous."""
+    capital = L.facts.city_by_id.get(L.facts.country_by_code[code]["capital"])
+    bump = 1 if trap_known_bigger else 0
+    if capital and L.fame(code) >= 30:
+        biggest = max((c["population"] for c in L.facts.cities if c["country"] == code), default=0)
+        ratio = capital["population"] / biggest if biggest else 1
+        bump = max(bump, 2 if ratio < 0.2 else 1 if ratio < 0.5 else 0)
+    return bump
+
+
 def capitals(L):
     over = L.facts.overrides
     never = set(over["neverOfferedAsCapital"])
@@ -158,29 +213,38 @@ def capitals(L):
                 traps[city["country"]] = name
                 trap_fame[city["country"]] = (L.city_fame[city["id"]], city["population"])
     among = frozenset(codes)
+    # A city-state or a capital named after its country asks nothing.
+    codes = [c for c in codes if not named_after(L, c, L.capital_names[c])]
+    trap, level_capital, level_country = {}, {}, {}
+    for code in codes:
+        answer = L.capital_names[code]
+        trap[code] = [traps[code]] if code in traps and not rules.part_or_namesake(answer, traps[code]) else []
+        capital = L.facts.city_by_id.get(L.facts.country_by_code[code]["capital"])
+        known_bigger = bool(trap[code]) and trap_fame[code][0] == 1 and capital and trap_fame[code][1] > capital["population"]
+        d = L.difficulty(code, CAPITAL_CUTS)
+        bump = capital_trap_bump(L, code, known_bigger)
+        level_capital[code] = min(5, d + bump)
+        # The other way round the trap city is not offered, but a little-known capital stays little known.
+        level_country[code] = min(5, d + (bump if bump >= 2 else 0))
+    settle(L, level_capital)
+    settle(L, level_country)
+    easy_capital, easy_country = eased(L, level_capital), eased(L, level_country)
     for code in codes:
         rng = seeded(L, "capital", code)
         answer = L.capital_names[code]
         country = L.country(code)
-        # A city-state or a capital named after its country asks nothing.
-        if named_after(L, code, answer):
-            continue
-        trap = [traps[code]] if code in traps and not rules.part_or_namesake(answer, traps[code]) else []
-        others = (L.capital_names[c] for c in similar(L, code, among))
-        wrong = pick_wrong(rng, answer, itertools.chain(trap, others))
-        d = L.difficulty(code, CAPITAL_CUTS)
-        # A world-famous city bigger than the capital (Sydney, Istanbul) is the
-        # trap many fall into: the question is harder than the country's fame says.
-        capital = L.facts.city_by_id.get(L.facts.country_by_code[code]["capital"])
-        hard = d
-        if trap and trap_fame[code][0] == 1 and capital and trap_fame[code][1] > capital["population"]:
-            hard = min(5, d + 1)
-        yield Question("capitals", hard,
+        if code in easy_capital:
+            others, d = (L.capital_names[c] for c in far(L, code, among)), 1
+        else:
+            others, d = itertools.chain(trap[code], (L.capital_names[c] for c in similar(L, code, among))), level_capital[code]
+        yield Question("capitals", d,
                        L.text("capital_of", rng, country=country, country_art=L.country_art(code)),
-                       answer, wrong, single=True)
-        wrong = pick_wrong(rng, country, (L.country(c) for c in similar(L, code, among)))
+                       answer, pick_wrong(rng, answer, others), single=True, single_difficulty=level_capital[code])
+        pool, d = (far(L, code, among), 1) if code in easy_country else (similar(L, code, among), level_country[code])
         yield Question("countries", d,
-                       L.text("country_of_capital", rng, capital=answer), country, wrong, single=True)
+                       L.text("country_of_capital", rng, capital=answer), country,
+                       pick_wrong(rng, country, (L.country(c) for c in pool)), single=True,
+                       single_difficulty=level_country[code])
 
 
 def continents(L):
@@ -226,22 +290,30 @@ def extra_borders(L, code):
 def neighbours(L):
     codes = sovereign(L)
     among = frozenset(codes)
+    cuts = [30, 70, 110, 150]
+    borders = {}
     for code in codes:
         me = L.facts.country_by_code[code]
-        borders = [b for b in me["borders"] if b in L.country_names and L.facts.country_by_code[b]["sovereign"]]
-        if not borders:
-            continue
+        mine = [b for b in me["borders"] if b in L.country_names and L.facts.country_by_code[b]["sovereign"]]
+        if mine:
+            borders[code] = mine
+    easy = eased(L, {c: L.difficulty(c, cuts) for c in borders})
+    for code in borders:
+        me = L.facts.country_by_code[code]
         rng = seeded(L, "borders", code)
         touching = set(me["borders"]) | extra_borders(L, code)
         strangers = [c for c in similar(L, code, among) if c not in touching]
-        answer = L.country(rng.choice(sorted(borders, key=L.fame)[:3]))
-        wrong = pick_wrong(rng, answer, (L.country(c) for c in strangers))
-        d = L.difficulty(code, [30, 70, 110, 150])
-        yield Question("neighbours", d, L.text("borders", rng, country=L.country(code), country_art=L.country_art(code)),
-                       answer, wrong)
-        if len(borders) >= 3 and strangers:
+        answer = L.country(rng.choice(sorted(borders[code], key=L.fame)[:3]))
+        d = L.difficulty(code, cuts)
+        # Countries of other continents are easy to rule out.
+        pool = [c for c in far(L, code, among) if c not in touching] if code in easy else strangers
+        wrong = pick_wrong(rng, answer, (L.country(c) for c in pool))
+        yield Question("neighbours", 1 if code in easy else d,
+                       L.text("borders", rng, country=L.country(code), country_art=L.country_art(code)), answer, wrong)
+        if len(borders[code]) >= 3 and strangers:
             answer = L.country(strangers[0])
-            wrong = pick_wrong(rng, answer, (L.country(c) for c in sorted(borders, key=L.fame)), window=len(borders))
+            wrong = pick_wrong(rng, answer, (L.country(c) for c in sorted(borders[code], key=L.fame)),
+                               window=len(borders[code]))
             yield Question("neighbours", min(5, d + 1),
                            L.text("not_borders", rng, country=L.country(code), country_art=L.country_art(code)),
                            answer, wrong)
@@ -282,19 +354,24 @@ def currencies(L):
              and L.facts.country_by_code[c]["currencies"][0] in names]
     cur_of = {c: L.facts.country_by_code[c]["currencies"][0] for c in codes}
     among = frozenset(codes)
+    # The afghani of Afghanistan, the boliviano of Bolivia ask nothing.
+    codes = [c for c in codes if not named_after(L, c, names[cur_of[c]])]
+    # Units repeat (dollar, franc): the banks move some for ten different answers per level.
+    level = settle(L, {c: L.difficulty(c, [52, 85, 120, 155]) for c in codes}, target=HARD_TARGET + 5)
+    easy = eased(L, level)
     for code in codes:
         rng = seeded(L, "currency", code)
         mine = cur_of[code]
-        if named_after(L, code, names[mine]):
-            continue  # the afghani of Afghanistan, the boliviano of Bolivia
         pool = []
-        for c in similar(L, code, among):
-            if cur_of[c] != mine and cur_of[c] not in CFA:
+        # Currencies of other continents are easy to rule out.
+        for c in far(L, code, among) if code in easy else similar(L, code, among):
+            if cur_of[c] != mine and cur_of[c] not in CFA and names[cur_of[c]] != names[mine]:
                 pool.append(names[cur_of[c]])
         wrong = pick_wrong(rng, names[mine], pool)
-        d = L.difficulty(code, [52, 85, 120, 155])
-        yield Question("currencies", d, L.text("currency_of", rng, country=L.country(code), country_art=L.country_art(code)),
-                       cap(names[mine]), [cap(w) for w in wrong] if wrong else None, single=True)
+        d = level[code]
+        yield Question("currencies", 1 if code in easy else d,
+                       L.text("currency_of", rng, country=L.country(code), country_art=L.country_art(code)),
+                       cap(names[mine]), [cap(w) for w in wrong] if wrong else None, single=True, single_difficulty=d)
 
 
 # Regional and sign languages that read oddly as "the" language of a country.
@@ -303,6 +380,7 @@ LANGUAGE_SKIP = {"gsw", "sgn", "zxx", "und", "mul", "nn", "tzm", "zgh", "shi", "
 LANGUAGE_ALIAS = {"nb": "no"}
 
 
+WORLD_LANGUAGES = {"en", "fr", "es", "pt", "ar"}
 MAJOR_LANGUAGES = ["en", "fr", "es", "pt", "ar", "ru", "de", "it", "zh", "hi", "ja", "tr", "sw", "nl", "fa", "pl"]
 
 
@@ -318,18 +396,26 @@ def languages(L):
     spoken = {c: set(alias(L.facts.country_by_code[c]["spoken"] + L.facts.country_by_code[c]["official"]))
               | set(L.facts.country_by_code[c]["spoken"]) for c in codes}
     among = frozenset(codes)
+    # Japanese in Japan reads off the question: another official language or none.
+    fair = {c: [x for x in official[c] if not named_after(L, c, names[x])] for c in codes
+            if official[c] and c not in skip}
+    fair = {c: xs for c, xs in fair.items() if xs}
+    cuts = [52, 90, 125, 160]
+    # A world language is the first guess for a country of its old empires
+    # (English in Trinidad, French in Gabon): one level easier than the country.
+    world = {c for c, xs in fair.items() if len(xs) == 1 and xs[0] in WORLD_LANGUAGES}
+    level = {c: max(1, L.difficulty(c, cuts) - (1 if c in world else 0)) for c in fair}
+    known = lambda c: L.fame(c) - (1000 if c in world else 0)  # noqa: E731
+    easy = eased(L, settle(L, level, known), known)
     for code in codes:
-        if not official[code] or code in skip:
+        if code not in fair:
             continue
         rng = seeded(L, "language", code)
-        # Japanese in Japan reads off the question: another official language or none.
-        fair = [x for x in official[code] if not named_after(L, code, names[x])]
-        if not fair:
-            continue
-        answer_code = fair[0] if len(fair) == 1 else rng.choice(fair)
-        # Languages of the neighbourhood first, then the world's great languages.
+        answer_code = fair[code][0] if len(fair[code]) == 1 else rng.choice(fair[code])
+        # Languages of the neighbourhood first, then the world's great languages;
+        # for an easy question those of other continents, easy to rule out.
         pool = []
-        sim = similar(L, code, among)
+        sim = far(L, code, among) if code in easy else similar(L, code, among)
         for c in sim[:12]:
             pool += [names[x] for x in official[c] if x not in spoken[code]]
         pool += [names[x] for x in MAJOR_LANGUAGES if x in names and x not in spoken[code]]
@@ -340,9 +426,10 @@ def languages(L):
                            exclude=[names[x] for x in spoken[code] if x in names])
         only = len(official[code]) == 1
         slots = dict(country=L.country(code), country_art=L.country_art(code))
-        yield Question("languages", L.difficulty(code, [52, 90, 125, 160]), L.text("language_of", rng, **slots),
+        d = level[code]
+        yield Question("languages", 1 if code in easy else d, L.text("language_of", rng, **slots),
                        cap(names[answer_code]), [cap(w) for w in wrong] if wrong else None, single=only,
-                       single_text=L.text("language_single", rng, **slots) if only else None)
+                       single_text=L.text("language_single", rng, **slots) if only else None, single_difficulty=d)
 
 
 def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=None):
@@ -366,10 +453,19 @@ def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=
     def spells(c, v):
         return bool(guessable) and any(guessable(n, v) for n in names(c))
 
+    # A domain that does not spell its country is easy among domains of
+    # countries far off whose letters they plainly are (.de among .br, .jp...);
+    # dialling codes tell nothing by their digits, so they are never eased.
+    level = {c: L.difficulty(c, cuts) for c in codes}
+    ease = eased(L, {c: 2 for c in codes if level[c] <= 3 and not spells(c, value[c])}, target=EASY_TARGET // 2) \
+        if guessable else set()
+    # A typed domain is read off the country's letters too often to ask
+    # without options: domains stay out of the single-answer bank.
+    typed = not guessable
     for code in codes:
         rng = seeded(L, theme, code)
-        sim = similar(L, code, among)
-        d = L.difficulty(code, cuts)
+        sim = far(L, code, among) if code in ease else similar(L, code, among)
+        d = level[code]
         mine = value[code]
         # Codes of the same form first (+53 among +1 876s stands out).
         form = code_form(mine)
@@ -380,12 +476,13 @@ def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=
             countries = [L.country(c) for c in sim if spells(c, mine)]
         wrong = pick_wrong(rng, mine, options)
         if wrong or not spells(code, mine):
-            yield Question(theme, d, L.text(of_kind, rng, country=L.country(code), country_art=L.country_art(code)),
-                           mine, wrong, single=not spells(code, mine))
+            yield Question(theme, 1 if code in ease else d,
+                           L.text(of_kind, rng, country=L.country(code), country_art=L.country_art(code)),
+                           mine, wrong, single=typed, single_difficulty=d)
         wrong = pick_wrong(rng, L.country(code), countries)
         if wrong or not spells(code, mine):
-            yield Question(theme, min(5, d + 1), L.text(country_kind, rng, **{slot: mine}),
-                           L.country(code), wrong, single=not spells(code, mine))
+            yield Question(theme, 1 if code in ease else min(5, d + 1), L.text(country_kind, rng, **{slot: mine}),
+                           L.country(code), wrong, single=typed, single_difficulty=min(5, d + 1))
 
 
 def code_form(value):
@@ -516,26 +613,35 @@ def cities(L):
     codes = frozenset(sovereign(L))
     named = [c for c in L.facts.cities if not c["capital"] and c["id"] in L.city_names and c["country"] in codes]
     named.sort(key=lambda c: (L.city_fame[c["id"]], -c["population"]))
-    seen = set()
+    seen, asked = set(), []
     for city in named:
         name = L.city_names[city["id"]]
         key = rules.normalise(name)
         if key in seen or named_after(L, city["country"], name) or L.better_known_twin(city):
             continue
         seen.add(key)
+        asked.append(city)
+    # How well known the city is, and its country.
+    level = {c["id"]: min(5, L.city_fame[c["id"]] + (1 if L.fame(c["country"]) >= 40 else 0)
+                          + (1 if L.fame(c["country"]) >= 100 else 0)) for c in asked}
+    by_id = {c["id"]: c for c in asked}
+    easy = eased(L, level, known=lambda i: (L.city_fame[i], L.fame(by_id[i]["country"])))
+    for city in asked:
+        name = L.city_names[city["id"]]
         twins = L.twins(city)
         rng = seeded(L, "city", city["id"])
         avoid = set(city["alsoIn"]) | {c["country"] for c in twins}
-        pool = (L.country(c) for c in similar(L, city["country"], codes) if c not in avoid)
-        # How well known the city is, and its country.
-        d = L.city_fame[city["id"]] + (1 if L.fame(city["country"]) >= 40 else 0) + (1 if L.fame(city["country"]) >= 100 else 0)
-        yield Question("cities", min(5, d), L.text("country_of_city", rng, city=name), L.country(city["country"]),
-                       pick_wrong(rng, L.country(city["country"]), pool), single=True)
+        around = far(L, city["country"], codes) if city["id"] in easy else similar(L, city["country"], codes)
+        pool = (L.country(c) for c in around if c not in avoid)
+        yield Question("cities", 1 if city["id"] in easy else level[city["id"]], L.text("country_of_city", rng, city=name),
+                       L.country(city["country"]), pick_wrong(rng, L.country(city["country"]), pool), single=True,
+                       single_difficulty=level[city["id"]])
 
 
 # --- science -----------------------------------------------------------------
 
-FAMOUS_ELEMENTS = {1, 2, 6, 7, 8, 11, 13, 14, 17, 20, 26, 29, 47, 79, 80, 82, 30, 16, 19, 10, 92, 78, 50, 12, 15, 28, 53, 3}
+FAMOUS_ELEMENTS = {1, 2, 6, 7, 8, 11, 13, 14, 17, 20, 26, 29, 47, 79, 80, 82, 30, 16, 19, 10, 92, 78, 50, 12, 15, 28, 53, 3,
+                   9, 18}
 LATIN_SYMBOLS = {11, 19, 26, 29, 47, 50, 51, 74, 79, 80, 82}
 
 
@@ -598,7 +704,7 @@ def to_roman(n):
 
 
 def roman_difficulty(n):
-    if n <= 25 or n in (50, 100, 500, 1000):
+    if n <= 30 or n in (50, 100, 500, 1000):
         return 1
     return 2 if n <= 40 else 3 if n <= 100 else 4 if n <= 1000 else 5
 
@@ -748,15 +854,24 @@ UNIT_GROUPS = {
                  "pressure-hectopascal"],
     "digital": ["digital-kilobyte", "digital-megabyte", "digital-gigabyte", "digital-terabyte"],
 }
+# Difficulty by how hard the step is: everyday units and factors first; a
+# kilo- prefix is one step however technical the unit (10 kW in watts).
 CONVERSIONS = [
     ("length-kilometer", "length-meter", 1000, 1), ("length-meter", "length-centimeter", 100, 1),
-    ("mass-kilogram", "mass-gram", 1000, 1), ("length-centimeter", "length-millimeter", 10, 2),
-    ("length-meter", "length-millimeter", 1000, 2), ("volume-liter", "volume-milliliter", 1000, 2),
-    ("volume-liter", "volume-centiliter", 100, 3), ("mass-gram", "mass-milligram", 1000, 3),
-    ("duration-hour", "duration-minute", 60, 3), ("duration-minute", "duration-second", 60, 3),
-    ("area-square-kilometer", "area-hectare", 100, 4), ("power-kilowatt", "power-watt", 1000, 4),
+    ("mass-kilogram", "mass-gram", 1000, 1), ("duration-hour", "duration-minute", 60, 1),
+    ("volume-liter", "volume-milliliter", 1000, 1),
+    ("length-centimeter", "length-millimeter", 10, 2), ("length-meter", "length-millimeter", 1000, 2),
+    ("power-kilowatt", "power-watt", 1000, 2), ("duration-minute", "duration-second", 60, 2),
+    ("volume-liter", "volume-centiliter", 100, 3),
+    ("mass-gram", "mass-milligram", 1000, 3), ("area-square-kilometer", "area-hectare", 100, 4),
     ("duration-hour", "duration-second", 3600, 5), ("area-hectare", "area-square-meter", 10000, 5),
+    ("area-square-kilometer", "area-square-meter", 1000000, 5), ("mass-kilogram", "mass-milligram", 1000000, 4),
+    ("length-kilometer", "length-centimeter", 100000, 4),
 ]
+# Symbols by how often a player meets them: on a bill or a box (W, kWh,
+# cal), at school (J, V, A, Hz), or in a physics class (Ω, N, hPa).
+SYMBOL_DIFFICULTY = {"energy-kilowatt-hour": 2, "power-watt": 2, "power-kilowatt": 2, "energy-calorie": 2,
+                     "energy-joule": 3, "electric-volt": 3, "electric-ampere": 3, "frequency-hertz": 3}
 
 
 def units(L):
@@ -770,7 +885,7 @@ def units(L):
             rng = seeded(L, "unit", k)
             others = [u[x]["names"][lang] for x in keys if x != k and x in u]
             others += [u[x]["names"][lang] for g, ks in UNIT_GROUPS.items() if g != group for x in ks if x in u]
-            d = 1 if group in ("length", "mass") else 2 if group in ("volume", "digital") else 3 if group == "area" else 4
+            d = 1 if group in ("length", "mass", "volume", "digital") else 3 if group == "area" else SYMBOL_DIFFICULTY.get(k, 4)
             yield Question("units", d, L.text("unit_of_symbol", rng, symbol=sym(k)), cap(u[k]["names"][lang]),
                            [cap(w) for w in pick_wrong(rng, u[k]["names"][lang], others, window=4)], single=True)
     for big, small, factor, d in CONVERSIONS:
@@ -788,7 +903,9 @@ def units(L):
             kind = "convert_feminine" if gender == "feminine" and "convert_feminine" in L.t["sentences"] else "convert"
             if small_name[:1].lower() in "aeiouhéè" and "convert_vowel" in L.t["sentences"]:
                 kind = "convert_vowel"
-            yield Question("units", d if n < 10 else min(5, d + 1),
+            # 11 km in metres is as easy as 2 km; 11 hours in minutes is a sum more.
+            ten = str(factor).strip("0") == "1"
+            yield Question("units", d if n < 10 or (d == 1 and ten) else min(5, d + 1),
                            L.text(kind, rng, n=n, big=sym(big), small=u[small]["plurals"][lang],
                                   small_one=u[small]["names"][lang]),
                            str(answer), pick_wrong(rng, str(answer), near, window=4), single=True)

@@ -225,3 +225,8 @@ def rows(themes, lang):
 
 def names(themes, lang):
     return {t.names[lang] for t in themes}
+
+
+def held_to_playable(themes, lang):
+    """Names in `lang` of the written themes already held to the playable rule."""
+    return {t.names[lang] for t in themes if rules.PLAYABLE_ALL_WRITTEN or t.key in rules.PLAYABLE_WRITTEN}
