@@ -1,9 +1,11 @@
 #include "coins/CoinsHelper.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "shell/App.h"
 #include "shell/AppParams.h"
 #include "shell/Util.h"
 
@@ -19,16 +21,17 @@ platform::Ref<platform::Label>& CoinsHelper::textCoinsStatic() {
 }
 
 int CoinsHelper::addCoins(int balance, int change) {
-  // A balance stops at the limits of its type instead of wrapping round.
-  long long sum = static_cast<long long>(balance) + change;
+  // A balance stops at its limits instead of wrapping round, and is never
+  // below 0 (a negative stored balance counts as none).
+  long long sum = static_cast<long long>(std::max(balance, 0)) + change;
   if (sum > INT_MAX) return INT_MAX;
-  if (sum < INT_MIN) return INT_MIN;
+  if (sum < 0) return 0;
   return static_cast<int>(sum);
 }
 
-int CoinsHelper::getCoins() { return prefs().getInt(gameCoins, 0); }
+int CoinsHelper::getCoins() { return std::max(prefs().getInt(gameCoins, 0), 0); }
 std::string CoinsHelper::getCoinsString() { return std::to_string(getCoins()); }
-void CoinsHelper::saveCoins(int coins) { prefs().setInt(gameCoins, coins); }
+void CoinsHelper::saveCoins(int coins) { prefs().setInt(gameCoins, std::max(coins, 0)); }
 
 void CoinsHelper::upCoins(int coins) {
   // Non-positive amounts are ignored: callers top up to a target with
@@ -66,7 +69,7 @@ void CoinsHelper::awake() {
 
 void WelcomeCoins::giveOnce() {
   auto& prefs = platform::Engine::current().prefs();
-  if (prefs.getInt(AppParams::firtsTimeCoins, 0) != 0) return;
+  if (!App::isFirstCoins()) return;
   // The profile is another copy's: a gift shown here would be lost.
   if (prefs.heldByAnother()) return;
   // The flag and the coins reach the file together: a kill can neither give

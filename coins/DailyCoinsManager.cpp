@@ -40,7 +40,7 @@ void DailyCoinsManager::onEnable() {
   // Wide arithmetic: any stored 64-bit value must give a day count, not an overflow.
   __int128 days = (static_cast<__int128>(today) - *stored) / WallClock::kTicksPerDay;
   if (days < 1) return;  // today already, or a clock set back before the last award
-  finishCoins = CoinsHelper::getCoins() + coinsToUp;
+  finishCoins = CoinsHelper::addCoins(CoinsHelper::getCoins(), coinsToUp);
   award_ = std::make_shared<CoinAward>(coinsToUp);
   // The stamp goes first: the award is owed from here on and paid at the latest when the screen closes.
   saveTicks();

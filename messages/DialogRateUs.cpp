@@ -1,5 +1,7 @@
 #include "messages/DialogRateUs.h"
 
+#include <climits>
+
 #include "messages/DialogNotification.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
@@ -18,7 +20,8 @@ void DialogRateUs::awake() {
 void DialogRateUs::start() {
   PreferenceStore& prefs = Engine::current().prefs();
   if (prefs.getInt(KEY_DONT_SHOW, 0) == 1) return;
-  int count = prefs.getInt(KEY_LAUNCH_COUNT, 0) + 1;
+  int count = prefs.getInt(KEY_LAUNCH_COUNT, 0);
+  if (count < INT_MAX) ++count;  // a stored count at the limit stays there
   prefs.setInt(KEY_LAUNCH_COUNT, count);
   if (prefs.getFloat(KEY_FIRST_LAUNCH, 0) == 0)
     prefs.setFloat(KEY_FIRST_LAUNCH, static_cast<float>(GetCurrentUnixTimestampMillis()));

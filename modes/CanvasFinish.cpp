@@ -37,7 +37,7 @@ void CanvasFinish::onEnable() {
     if (paquetCoin) paquetCoin->setActive(false);
     return;
   }
-  finishCoins = CoinsHelper::getCoins() + coinsToUp;
+  finishCoins = CoinsHelper::addCoins(CoinsHelper::getCoins(), coinsToUp);
   if (textCoins) textCoins->setText("+" + std::to_string(coinsToUp));
   CoinRain rain;
   rain.coinTemplate = coinEffectPref;

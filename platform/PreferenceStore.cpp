@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -188,8 +189,9 @@ bool PreferenceStore::load(std::string& why, bool& damaged) {
         case SQLITE_INTEGER: loaded[key] = clampInt(sqlite3_column_int64(st, 1)); break;
         case SQLITE_FLOAT: loaded[key] = clampFloat(sqlite3_column_double(st, 1)); break;
         case SQLITE_TEXT:
-          loaded[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                                    sqlite3_column_bytes(st, 1));
+          // Whatever wrote the file, text comes back as valid UTF-8.
+          loaded[key] = text::sanitize(std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                                        sqlite3_column_bytes(st, 1)));
           break;
         default: break;  // a value of no known type reads as absent
       }
@@ -210,6 +212,8 @@ bool PreferenceStore::open(const fs::path& file) {
   close();
   file_ = file;
   quarantined_.clear();
+  const char* journal = std::getenv("VORLA_PREFS_JOURNAL");
+  journalPath_ = journal ? journal : "";
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   std::string why;
@@ -342,13 +346,12 @@ bool PreferenceStore::takeTroubleNotice() {
   return true;
 }
 
-void PreferenceStore::journal(const std::string& line) const {
+void PreferenceStore::journal(const nlohmann::json& entry) const {
   // For the kill test: which commits began and which completed.
-  static const char* path = std::getenv("VORLA_PREFS_JOURNAL");
-  if (!path || !*path) return;
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (journalPath_.empty()) return;
+  int fd = ::open(journalPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return;
-  std::string out = line + "\n";
+  std::string out = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   ssize_t n = ::write(fd, out.data(), out.size());
   (void)n;
   ::close(fd);
@@ -371,12 +374,16 @@ bool PreferenceStore::commitNow(bool full, int waitMs) {
   std::string why;
   if (full) exec(db_, "PRAGMA synchronous=FULL", why);
   long id = ++commits_;
-  nlohmann::json entry = {{"begin", id}};
-  nlohmann::json& set = entry["set"] = nlohmann::json::object();
-  nlohmann::json& del = entry["delete"] = nlohmann::json::array();
-  for (auto& [key, value] : pending_) {
-    if (value) set[key] = toJson(*value);
-    else del.push_back(key);
+  // The journal is built only when it is kept: a commit must not depend on it.
+  nlohmann::json entry;
+  if (!journalPath_.empty()) {
+    entry = {{"begin", id}};
+    nlohmann::json& set = entry["set"] = nlohmann::json::object();
+    nlohmann::json& del = entry["delete"] = nlohmann::json::array();
+    for (auto& [key, value] : pending_) {
+      if (value) set[key] = toJson(*value);
+      else del.push_back(key);
+    }
   }
 
   bool ok = exec(db_, "BEGIN IMMEDIATE", why);
@@ -409,11 +416,11 @@ bool PreferenceStore::commitNow(bool full, int waitMs) {
     sqlite3_finalize(put);
     sqlite3_finalize(drop);
     if (ok) {
-      journal(entry.dump());
+      journal(entry);
       ok = exec(db_, "COMMIT", why);
       if (!ok) {
         code = sqlite3_extended_errcode(db_);
-        journal(nlohmann::json{{"undo", id}}.dump());
+        journal({{"undo", id}});
       }
     }
     if (!ok && !sqlite3_get_autocommit(db_)) {
@@ -435,7 +442,7 @@ bool PreferenceStore::commitNow(bool full, int waitMs) {
     }
     return false;
   }
-  journal(nlohmann::json{{"done", id}}.dump());
+  journal({{"done", id}});
   pending_.clear();
   unsynced_ = !full;
   if (failing_) Log::info("Preferences saved again");
@@ -479,6 +486,8 @@ void PreferenceStore::onFrame(double now) {
 // ---- values -------------------------------------------------------------
 
 void PreferenceStore::put(const std::string& key, std::optional<Value> value) {
+  // Stored text is valid UTF-8, as it is when read back.
+  if (auto* s = value ? std::get_if<std::string>(&*value) : nullptr; s && !text::isValidUtf8(*s)) *s = text::sanitize(*s);
   if (value) values_[key] = *value;
   else values_.erase(key);
   pending_[key] = std::move(value);

@@ -7,6 +7,8 @@
 #include <utility>
 #include <variant>
 
+#include <nlohmann/json_fwd.hpp>
+
 struct sqlite3;
 
 namespace platform {
@@ -93,12 +95,13 @@ class PreferenceStore {
   void failed(const std::string& why);
   void quarantine(const std::filesystem::path& file);
   void put(const std::string& key, std::optional<Value> value);
-  void journal(const std::string& line) const;
+  void journal(const nlohmann::json& entry) const;
 
   sqlite3* db_ = nullptr;
   Mode mode_ = Mode::Closed;
   std::filesystem::path file_;
   std::filesystem::path quarantined_;
+  std::string journalPath_;  // VORLA_PREFS_JOURNAL at open; empty: none kept
   std::map<std::string, Value> values_;
   std::map<std::string, std::optional<Value>> pending_;  // nullopt: delete
   bool unsynced_ = false;   // committed without a full sync since the last one

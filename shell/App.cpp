@@ -9,7 +9,12 @@
 
 bool App::adsFreeBuild() { return AppParams::config("adsFree") == "true"; }
 
-bool App::isFirstCoins() { return platform::Engine::current().prefs().getInt(AppParams::firtsTimeCoins, 0) == 0; }
+bool App::isFirstCoins() {
+  // Only the default (absent or 0) means not given yet: any other value,
+  // of any type, was written by an earlier run that gave the coins.
+  auto& prefs = platform::Engine::current().prefs();
+  return !prefs.hasKey(AppParams::firtsTimeCoins) || prefs.getInt(AppParams::firtsTimeCoins, 1) == 0;
+}
 
 void App::saveFirstCoins(bool firtsCoins) {
   platform::Engine::current().prefs().setInt(AppParams::firtsTimeCoins, firtsCoins ? 1 : 0);

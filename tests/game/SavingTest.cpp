@@ -2,9 +2,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
+#include <functional>
 
 #include "coins/CoinsHelper.h"
+#include "coins/DailyCoinsManager.h"
+#include "modes/CanvasFinish.h"
 #include "coins/RewardedAdsButton.h"
 #include "language/Idioma.h"
 #include "platform/Label.h"
@@ -193,8 +197,80 @@ TEST(Saving, CoinsStopAtTheLimitsInsteadOfWrapping) {
   CoinsHelper::saveCoins(INT_MAX - 5);
   CoinsHelper::upCoins(20);
   EXPECT_EQ(CoinsHelper::getCoins(), INT_MAX);
-  CoinsHelper::saveCoins(INT_MIN + 5);
+  CoinsHelper::saveCoins(5);
   CoinsHelper::downCoins(20);
-  EXPECT_EQ(CoinsHelper::getCoins(), INT_MIN);
+  EXPECT_EQ(CoinsHelper::getCoins(), 0);
   EXPECT_EQ(CoinsHelper::addCoins(100, -20), 80);
+  EXPECT_EQ(CoinsHelper::addCoins(-50, 10), 10);
+  EXPECT_EQ(CoinsHelper::addCoins(INT_MAX, INT_MAX), INT_MAX);
+}
+
+TEST(Saving, OddStoredValuesAreReadSafely) {
+  // Coins next to the limit: both awards aim at the limit, not past it.
+  for (const char* screen : {"MainScene", "FinishScene"}) {
+    EngineFixture f;
+    registerScreens(*f.engine);
+    f.engine->prefs().setInt("isAdmob", 0);
+    f.engine->prefs().setInt("firts_time_coins_1", 1);
+    if (std::string(screen) == "FinishScene") {
+      testing_support::withoutAdsAndDailyAward(*f.engine);
+      GamePref::saveGameMode(2);
+      GamePref::savePoints(3200);
+    }
+    CoinsHelper::saveCoins(INT_MAX - 3);
+    f.driver->open(screen);
+    f.driver->seconds(5);
+    EXPECT_EQ(CoinsHelper::getCoins(), INT_MAX) << screen;
+    for (auto* finish : f.engine->findComponents<CanvasFinish>()) EXPECT_EQ(finish->finishCoins, INT_MAX);
+    for (auto* daily : f.engine->findComponents<DailyCoinsManager>()) EXPECT_EQ(daily->finishCoins, INT_MAX);
+  }
+  {
+    // The rate dialog's start count at the limit stays there.
+    EngineFixture f;
+    registerScreens(*f.engine);
+    testing_support::withoutAdsAndDailyAward(*f.engine);
+    f.engine->prefs().setInt("LaunchCount1", INT_MAX);
+    f.driver->open("MainScene");
+    f.driver->frames(2);
+    EXPECT_EQ(f.engine->prefs().getInt("LaunchCount1"), INT_MAX);
+  }
+  {
+    // A balance below 0 counts, and shows, as none.
+    EngineFixture f;
+    registerScreens(*f.engine);
+    testing_support::withoutAdsAndDailyAward(*f.engine);
+    f.engine->prefs().setInt("firts_time_coins_1", 1);
+    f.engine->prefs().setInt("game_coins", -50);
+    f.driver->open("MainScene");
+    f.driver->frames(2);
+    EXPECT_EQ(CoinsHelper::getCoins(), 0);
+    EXPECT_EQ(f.driver->text("Canvas/Coins/TextCoins"), "0");
+    CoinsHelper::upCoins(10);
+    EXPECT_EQ(CoinsHelper::getCoins(), 10);
+  }
+  // The first-start flag: only its default (absent or 0) pays the welcome coins.
+  struct Flag {
+    const char* what;
+    std::function<void(PreferenceStore&)> store;
+    int coins;
+  };
+  const std::vector<Flag> flags = {
+      {"absent", [](PreferenceStore&) {}, 250},
+      {"0", [](PreferenceStore& p) { p.setInt("firts_time_coins_1", 0); }, 250},
+      {"1", [](PreferenceStore& p) { p.setInt("firts_time_coins_1", 1); }, 0},
+      {"2", [](PreferenceStore& p) { p.setInt("firts_time_coins_1", 2); }, 0},
+      {"-1", [](PreferenceStore& p) { p.setInt("firts_time_coins_1", -1); }, 0},
+      {"'yes'", [](PreferenceStore& p) { p.setString("firts_time_coins_1", "yes"); }, 0},
+      {"''", [](PreferenceStore& p) { p.setString("firts_time_coins_1", ""); }, 0},
+      {"1.0", [](PreferenceStore& p) { p.setFloat("firts_time_coins_1", 1.0f); }, 0},
+  };
+  for (const auto& flag : flags) {
+    EngineFixture f;
+    registerScreens(*f.engine);
+    testing_support::withoutAdsAndDailyAward(*f.engine);
+    flag.store(f.engine->prefs());
+    f.driver->open("MainScene");
+    f.driver->frames(2);
+    EXPECT_EQ(CoinsHelper::getCoins(), flag.coins) << flag.what;
+  }
 }

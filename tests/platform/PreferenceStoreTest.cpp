@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/PreferenceStore.h"
+#include "platform/Text.h"
 #include "tests/support/FaultyVfs.h"
 #include "tests/support/TestEnv.h"
 
@@ -438,4 +439,57 @@ TEST(PreferenceStore, StoredNumbersAreReadWithinTheirRange) {
   EXPECT_EQ(p.getInt("low"), INT_MIN);
   EXPECT_EQ(p.getFloat("FirtsLaunch"), FLT_MAX);
   EXPECT_EQ(p.getFloat("neg"), -FLT_MAX);
+}
+
+TEST(PreferenceStore, BrokenTextIsCommittedAndReadBackAsValidUtf8) {
+  std::vector<std::string> broken;
+  for (int b = 0x80; b <= 0xFF; ++b) broken.push_back("Caf" + std::string(1, static_cast<char>(b)) + " nuevo");
+  broken.push_back("overlong \xC0\xBB;");
+  broken.push_back("overlong \xE0\x80\xBB");
+  broken.push_back("surrogate \xED\xA0\x80 alone");
+  broken.push_back("cut \xE2\x82");
+  auto key = [](size_t i) { return "text_information" + std::to_string(i); };
+  // With the debug journal off (the normal case) and on: no commit depends on it.
+  for (bool journalOn : {false, true}) {
+    TempDir t;
+    fs::path file = t.path() / "p.sqlite";
+    fs::path journal = t.path() / "journal.jsonl";
+    if (journalOn) setenv("VORLA_PREFS_JOURNAL", journal.c_str(), 1);
+    else unsetenv("VORLA_PREFS_JOURNAL");
+    {
+      PreferenceStore p;
+      ASSERT_TRUE(p.open(file));
+      for (size_t i = 0; i < broken.size(); ++i) p.setString(key(i), broken[i]);
+      p.setValues({{"together", std::string("\xFF")}, {"game_coins", 30}});
+      EXPECT_TRUE(p.commit()) << journalOn;
+      for (size_t i = 0; i < broken.size(); ++i) EXPECT_TRUE(platform::text::isValidUtf8(p.getString(key(i))));
+      EXPECT_EQ(p.getString(key(0)), "Caf\uFFFD nuevo");
+    }
+    unsetenv("VORLA_PREFS_JOURNAL");
+    EXPECT_EQ(fs::exists(journal), journalOn);
+    // Another program writes broken bytes straight into the file.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs VALUES(?1, ?2)", -1, &st, nullptr), SQLITE_OK);
+    for (size_t i = 0; i < broken.size(); ++i) {
+      sqlite3_reset(st);
+      sqlite3_bind_text(st, 1, key(i).c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 2, broken[i].data(), static_cast<int>(broken[i].size()), SQLITE_TRANSIENT);
+      ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    PreferenceStore p;
+    ASSERT_TRUE(p.open(file));
+    for (size_t i = 0; i < broken.size(); ++i) {
+      std::string back = p.getString(key(i));
+      EXPECT_TRUE(platform::text::isValidUtf8(back)) << i;
+      EXPECT_NE(back.find("\uFFFD"), std::string::npos) << i;
+    }
+    EXPECT_EQ(p.getString(key(0)), "Caf\uFFFD nuevo");
+    EXPECT_EQ(p.getInt("game_coins"), 30);
+    p.setInt("game_coins", 40);
+    EXPECT_TRUE(p.commit());
+  }
 }
