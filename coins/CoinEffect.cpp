@@ -8,16 +8,40 @@
 #include "platform/Label.h"
 #include "platform/Text.h"
 
+namespace {
+// Coins of every award still in the air, for the counter.
+struct CoinsInTheAir {
+  int coins = 0;
+};
+void addInAir(int n) {
+  if (platform::Engine::exists()) platform::Engine::current().state().get<CoinsInTheAir>().coins += n;
+}
+}  // namespace
+
+std::shared_ptr<CoinAward> CoinAward::grant(
+    int coins, std::initializer_list<std::pair<std::string, platform::PreferenceStore::Value>> marks) {
+  auto award = std::make_shared<CoinAward>(CoinsHelper::award(coins, marks));
+  CoinsHelper::updateCoins();
+  return award;
+}
+
+CoinAward::CoinAward(int coins) : inAir_(coins > 0 ? coins : 0) { addInAir(inAir_); }
+
+CoinAward::~CoinAward() { addInAir(-inAir_); }
+
+int CoinAward::inAir() { return platform::Engine::current().state().get<CoinsInTheAir>().coins; }
+
 void CoinAward::land() {
-  if (owed_ < 1) return;  // settled already: the coin only finishes its flight
-  --owed_;
-  CoinsHelper::upCoins(1);
+  if (inAir_ < 1) return;  // settled already: the coin only finishes its flight
+  --inAir_;
+  addInAir(-1);
+  CoinsHelper::updateCoins();
 }
 
 void CoinAward::settle() {
-  int left = owed_;
-  owed_ = 0;
-  CoinsHelper::upCoins(left);
+  addInAir(-inAir_);
+  inAir_ = 0;
+  CoinsHelper::updateCoins();
 }
 
 void CoinEffect::StartLerping() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Types.h"
 
 namespace platform {
@@ -11,18 +12,28 @@ class Element;
 class Label;
 }  // namespace platform
 
-// Coins of one award still to reach the wallet. Each landing pays one and
-// settle() pays what is left, so the wallet gets exactly the award however
-// the rain ends and whatever else changes the balance meanwhile.
+// Coins of one award on their way to the coin counter. The award is in the
+// wallet (and on disk) from the frame it is made; the rain only shows it
+// arriving: the counter stays behind the balance by the coins still in the
+// air, each landing shows one more, and settle() shows the rest.
 class CoinAward {
  public:
-  explicit CoinAward(int coins) : owed_(coins > 0 ? coins : 0) {}
+  // Pays `coins` into the wallet now, with `marks` (what records the award
+  // as given) in the same commit, and synced with that frame.
+  static std::shared_ptr<CoinAward> grant(
+      int coins, std::initializer_list<std::pair<std::string, platform::PreferenceStore::Value>> marks = {});
+  explicit CoinAward(int coins);
+  ~CoinAward();
+  CoinAward(const CoinAward&) = delete;
+  CoinAward& operator=(const CoinAward&) = delete;
   void land();
   void settle();
-  int owed() const { return owed_; }
+  int owed() const { return inAir_; }
+  // The coins of every award still in the air: paid, not shown yet.
+  static int inAir();
 
  private:
-  int owed_;
+  int inAir_;
 };
 
 // One flying coin: a straight flight at constant speed to where its target

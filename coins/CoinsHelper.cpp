@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "coins/CoinEffect.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "shell/App.h"
@@ -31,7 +32,27 @@ int CoinsHelper::addCoins(int balance, int change) {
 
 int CoinsHelper::getCoins() { return std::max(prefs().getInt(gameCoins, 0), 0); }
 std::string CoinsHelper::getCoinsString() { return std::to_string(getCoins()); }
-void CoinsHelper::saveCoins(int coins) { prefs().setInt(gameCoins, std::max(coins, 0)); }
+void CoinsHelper::saveCoins(int coins) {
+  prefs().setInt(gameCoins, std::max(coins, 0));
+  prefs().syncSoon();  // the counter shows it
+}
+
+int CoinsHelper::award(int coins, std::initializer_list<std::pair<std::string, platform::PreferenceStore::Value>> marks) {
+  int before = getCoins();
+  int after = addCoins(before, std::max(coins, 0));
+  auto& store = prefs();
+  for (const auto& [key, value] : marks) store.setValue(key, value);
+  // Pending writes commit together, so the marks and the coins land as one.
+  store.setInt(gameCoins, after);
+  store.syncAtFrameEnd();
+  return after - before;
+}
+
+void CoinsHelper::award(platform::Component* host, int coins) {
+  Util::showToast(host, "+ " + std::to_string(coins), 1.5);
+  award(coins);
+  updateCoins();
+}
 
 void CoinsHelper::upCoins(int coins) {
   // Non-positive amounts are ignored: callers top up to a target with
@@ -59,7 +80,8 @@ void CoinsHelper::downCoins(platform::Component* host, int coins) {
 bool CoinsHelper::haveCoins(int coins) { return getCoins() >= coins; }
 
 void CoinsHelper::updateCoins() {
-  if (platform::Label* label = textCoinsStatic().get()) label->setText(getCoinsString());
+  if (platform::Label* label = textCoinsStatic().get())
+    label->setText(std::to_string(std::max(getCoins() - CoinAward::inAir(), 0)));
 }
 
 void CoinsHelper::awake() {
@@ -74,7 +96,6 @@ void WelcomeCoins::giveOnce() {
   if (prefs.heldByAnother()) return;
   // The flag and the coins reach the file together: a kill can neither give
   // the gift twice nor set the flag without the coins.
-  prefs.setValues({{AppParams::firtsTimeCoins, 1},
-                   {CoinsHelper::gameCoins, CoinsHelper::addCoins(CoinsHelper::getCoins(), kCoins)}});
+  CoinsHelper::award(kCoins, {{AppParams::firtsTimeCoins, 1}});
   CoinsHelper::updateCoins();
 }

@@ -1,7 +1,11 @@
 #pragma once
 #include <string>
 
+#include <initializer_list>
+#include <utility>
+
 #include "platform/Component.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Ref.h"
 
 namespace platform {
@@ -24,6 +28,12 @@ class CoinsHelper : public platform::Component {
   static void downCoins(int coins);
   static void downCoins(platform::Component* host, int coins);
   static bool haveCoins(int coins);
+  // An award: the coins go into the wallet with `marks` (what records the
+  // award as given) in one commit, synced at the end of the frame. Answers
+  // the coins actually added (less at the limit).
+  static int award(int coins, std::initializer_list<std::pair<std::string, platform::PreferenceStore::Value>> marks = {});
+  static void award(platform::Component* host, int coins);
+  // Shows the balance, less the coins of an award still in the air.
   static void updateCoins();
   // balance + change, held at the 32-bit limits.
   static int addCoins(int balance, int change);

@@ -41,9 +41,9 @@ void DailyCoinsManager::onEnable() {
   __int128 days = (static_cast<__int128>(today) - *stored) / WallClock::kTicksPerDay;
   if (days < 1) return;  // today already, or a clock set back before the last award
   finishCoins = CoinsHelper::addCoins(CoinsHelper::getCoins(), coinsToUp);
-  award_ = std::make_shared<CoinAward>(coinsToUp);
-  // The stamp goes first: the award is owed from here on and paid at the latest when the screen closes.
-  saveTicks();
+  // The coins and the day stamp are stored (and synced) together now; the
+  // rain only shows them arriving.
+  award_ = CoinAward::grant(coinsToUp, {{dailyCoins, std::to_string(WallClock::todayTicks())}});
   showToast(message(), 3.5);
   // A language chosen while the toast is up rewrites it.
   Idioma::listen(this, [this] {
@@ -76,7 +76,7 @@ void DailyCoinsManager::showToast(const std::string& text, double seconds) {
 void DailyCoinsManager::onDisable() {
   Idioma::unlisten(this);
   toastText_.reset();
-  // Coins still in the air are paid now; an award settled is never paid again.
+  // Coins still in the air show at once (they are in the wallet already).
   if (award_) award_->settle();
   award_.reset();
 }

@@ -77,7 +77,7 @@ void RewardedAdsButton::onShowComplete(const std::string& p, sdk::ShowCompletion
   showing_ = false;
   if (state != sdk::ShowCompletionState::Completed) return;
   Log::info("Rewarded video completed");
-  CoinsHelper::upCoins(this, AppParams::rewardedCoins);
+  CoinsHelper::award(this, AppParams::rewardedCoins);
   load();
 }
 

@@ -50,15 +50,14 @@ void CanvasFinish::onEnable() {
   rain.firstWait = 1.0;
   rain.gap = 0.1;
   rain.finalWait = 0.2;
-  award_ = std::make_shared<CoinAward>(coinsToUp);
+  // In the wallet, and on disk with the score, from this frame on.
+  award_ = CoinAward::grant(coinsToUp);
   rain.award = award_;
   startRoutine(rain.run());
 }
 
 void CanvasFinish::onDisable() {
-  // Coins still in the air when the player leaves are paid at once. Counted
-  // by what is still owed, not by a target balance, so coins earned or spent
-  // meanwhile never change the award.
+  // Coins still in the air when the player leaves show at once.
   if (award_) award_->settle();
 }
 

@@ -34,6 +34,10 @@ constexpr double kFirstRetry = 0.1;
 constexpr double kMaxRetry = 2.0;
 // A lock that lets go within this time is not worth telling the player.
 constexpr double kNoticeAfter = 1.0;
+// A value shown to the player is synced this soon (frames come at least every
+// 0.1 s), late enough that a screen change soon after carries it.
+constexpr double kShownSyncWithin = 0.8;
+constexpr double kNever = std::numeric_limits<double>::infinity();
 
 int primary(int rc) { return rc & 0xFF; }
 
@@ -98,6 +102,7 @@ void PreferenceStore::close() {
   pending_.clear();
   failing_ = noticeDue_ = canRetry_ = unsynced_ = heldByAnother_ = false;
   backoff_ = 0;
+  syncDue_ = kNever;
 }
 
 bool PreferenceStore::busy() const {
@@ -123,10 +128,11 @@ PreferenceStore::OpenResult PreferenceStore::openFile(const fs::path& file, int 
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, waitMs);
   bool writable = (flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(db_, "main") == 0;
+  bool fresh = false;
   if (writable) {
     std::error_code ec;
     // A new file holds nothing to lose yet: it is made without syncs.
-    bool fresh = fs::file_size(file, ec) == 0 && !ec;
+    fresh = fs::file_size(file, ec) == 0 && !ec;
     if (fresh && !exec(db_, "PRAGMA synchronous=OFF", why)) return classify(sqlite3_extended_errcode(db_));
     // A killed process loses nothing in WAL at NORMAL; sync() adds the full
     // sync where a power cut matters.
@@ -137,6 +143,13 @@ PreferenceStore::OpenResult PreferenceStore::openFile(const fs::path& file, int 
   }
   bool damaged = false;
   if (!load(why, damaged)) return damaged ? OpenResult::Corrupt : classify(sqlite3_extended_errcode(db_));
+  if (writable && fresh) {
+    // Made without syncs, but on disk before the first value goes into the
+    // WAL: a WAL beside a file that a power cut took would be lost with it.
+    sqlite3_file* main = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &main) == SQLITE_OK && main && main->pMethods)
+      main->pMethods->xSync(main, SQLITE_SYNC_NORMAL);
+  }
   if (writable && !exec(db_, "PRAGMA synchronous=NORMAL", why)) return classify(sqlite3_extended_errcode(db_));
   if (!writable && why.empty()) why = "the file or its folder is read-only";
   return writable ? OpenResult::Writable : OpenResult::ReadOnly;
@@ -368,6 +381,7 @@ bool PreferenceStore::commitNow(bool full, int waitMs) {
   if (mode_ != Mode::Writable || !db_) return pending_.empty();
   if (pending_.empty()) {
     if (full && unsynced_ && syncWal()) unsynced_ = false;
+    if (full) syncDue_ = unsynced_ ? now_ + kFirstRetry : kNever;
     return true;
   }
   sqlite3_busy_timeout(db_, waitMs);
@@ -445,6 +459,7 @@ bool PreferenceStore::commitNow(bool full, int waitMs) {
   journal({{"done", id}});
   pending_.clear();
   unsynced_ = !full;
+  if (full) syncDue_ = kNever;
   if (failing_) Log::info("Preferences saved again");
   failing_ = false;
   noticeDue_ = false;
@@ -471,7 +486,11 @@ bool PreferenceStore::sync() {
 
 void PreferenceStore::onFrame(double now) {
   now_ = now;
-  if (pending_.empty()) return;
+  bool syncDue = now >= syncDue_;
+  if (pending_.empty()) {
+    if (syncDue) commitNow(true, kFrameWaitMs);
+    return;
+  }
   if (failing_ && now < nextTry_) return;
   if (mode_ != Mode::Writable) {
     if (!(mode_ == Mode::ReadOnly || canRetry_)) return;
@@ -480,8 +499,11 @@ void PreferenceStore::onFrame(double now) {
       return;
     }
   }
-  commitNow(false, kFrameWaitMs);
+  commitNow(syncDue, kFrameWaitMs);
 }
+
+void PreferenceStore::syncSoon() { syncDue_ = std::min(syncDue_, now_ + kShownSyncWithin); }
+void PreferenceStore::syncAtFrameEnd() { syncDue_ = std::min(syncDue_, now_); }
 
 // ---- values -------------------------------------------------------------
 
@@ -517,11 +539,15 @@ std::string PreferenceStore::getString(const std::string& key, const std::string
 void PreferenceStore::setInt(const std::string& key, int v) { put(key, v); }
 void PreferenceStore::setFloat(const std::string& key, float v) { put(key, clampFloat(v)); }
 void PreferenceStore::setString(const std::string& key, const std::string& v) { put(key, v); }
+void PreferenceStore::setValue(const std::string& key, const Value& v) {
+  if (auto* f = std::get_if<float>(&v)) put(key, clampFloat(*f));
+  else put(key, v);
+}
 
 void PreferenceStore::setValues(std::initializer_list<std::pair<std::string, Value>> values) {
   // Pending writes reach the file in one transaction, so keys set here
   // cannot be split by a kill or a failed commit.
-  for (const auto& [key, value] : values) put(key, value);
+  for (const auto& [key, value] : values) setValue(key, value);
 }
 
 bool PreferenceStore::hasKey(const std::string& key) const { return values_.count(key) > 0; }

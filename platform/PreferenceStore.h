@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -54,6 +55,7 @@ class PreferenceStore {
   void setInt(const std::string& key, int value);
   void setFloat(const std::string& key, float value);
   void setString(const std::string& key, const std::string& value);
+  void setValue(const std::string& key, const Value& value);
   // Keys that must agree with each other: they reach the file together or
   // not at all, whatever else is pending.
   void setValues(std::initializer_list<std::pair<std::string, Value>> values);
@@ -68,8 +70,13 @@ class PreferenceStore {
   bool sync();
   // Once a frame, with the unscaled time in seconds: commits what is
   // pending, retrying failed commits (and reopening a read-only store) at a
-  // calm pace.
+  // calm pace, with a full sync when one is due.
   void onFrame(double now);
+  // What was just written is shown to the player: a frame's commit syncs it
+  // within a second (a screen change or a later value may share that sync).
+  void syncSoon();
+  // What was just written is an award: the commit of this frame syncs it.
+  void syncAtFrameEnd();
   bool hasPending() const { return !pending_.empty(); }
   // True once each time saving starts to fail, so the player is told once.
   bool takeTroubleNotice();
@@ -113,6 +120,7 @@ class PreferenceStore {
   double nextTry_ = 0;
   double failingSince_ = 0;
   double backoff_ = 0;
+  double syncDue_ = std::numeric_limits<double>::infinity();  // when a full sync is owed
   long commits_ = 0;
 };
 

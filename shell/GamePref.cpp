@@ -19,12 +19,18 @@ std::string GamePref::bestScoreKey() {
 }
 
 int GamePref::getPoints() { return prefs().getInt(pointsKey(), 0); }
-void GamePref::savePoints(int points) { prefs().setInt(pointsKey(), points); }
+void GamePref::savePoints(int points) {
+  bool changed = !prefs().hasKey(pointsKey()) || getPoints() != points;
+  prefs().setInt(pointsKey(), points);
+  if (changed) prefs().syncSoon();  // the score on screen
+}
 int GamePref::getNivell() { return prefs().getInt(nivellKey(), 1); }
 void GamePref::saveNivell(int nivell) { prefs().setInt(nivellKey(), nivell); }
 int GamePref::getBestScore() { return prefs().getInt(bestScoreKey(), 0); }
 void GamePref::saveBestScore(int score) {
-  if (score > getBestScore()) prefs().setInt(bestScoreKey(), score);
+  if (score <= getBestScore()) return;
+  prefs().setInt(bestScoreKey(), score);
+  prefs().syncSoon();
 }
 
 int GamePref::getCorrectes() { return prefs().getInt("sabio_correctes", 0); }

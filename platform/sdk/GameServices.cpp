@@ -215,6 +215,8 @@ Element* LocalGameServices::overlay() const { return overlayRef().get(); }
 void LocalGameServices::showOverlay(const std::string& title,
                                     const std::vector<std::pair<std::string, std::string>>& rows) {
   Engine& engine = Engine::current();
+  // What the overlay shows is on disk first.
+  flush();
   if (Element* old = overlayRef().get()) engine.destroy(old);
   Element* root = engine.screenRoot()->addChild("GameServicesOverlay");
   root->stretch();

@@ -82,8 +82,9 @@ TEST(DailyCoins, AnotherToastTakesThePlaceButTheAwardIsMade) {
   g.driver->open("MainScene");
   EXPECT_FALSE(g.toastUp());
   EXPECT_NE(g.stamp(), "0");
+  EXPECT_EQ(CoinsHelper::getCoins(), 110);  // in the wallet with the stamp
   g.driver->seconds(4);
-  EXPECT_EQ(CoinsHelper::getCoins(), 100);
+  EXPECT_EQ(g.driver->text("Canvas/Coins/TextCoins"), "100");
   g.driver->open("SelectTemaScene");
   EXPECT_EQ(CoinsHelper::getCoins(), 110);
 }

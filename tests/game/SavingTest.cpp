@@ -18,6 +18,7 @@
 #include "shell/GamePref.h"
 #include "shell/SaveNotice.h"
 #include "shell/Util.h"
+#include "tests/support/FaultyVfs.h"
 #include "tests/support/TestEnv.h"
 #include "ui/DialogFrame.h"
 #include "ui/ProfileInUse.h"
@@ -65,7 +66,7 @@ TEST(Saving, FirstStartStoresTheFlagWithTheCoins) {
   f.driver->frames(2);
   fs::path file = f.engine->prefs().file();
   EXPECT_EQ(stored(file, "firts_time_coins_1"), 1);
-  EXPECT_EQ(stored(file, "game_coins"), 250);
+  EXPECT_EQ(stored(file, "game_coins"), 260);  // with the first daily award
 }
 
 TEST(Saving, ALockedStoreKeepsTheScoreTellsThePlayerOnceAndSavesItLater) {
@@ -272,5 +273,66 @@ TEST(Saving, OddStoredValuesAreReadSafely) {
     f.driver->open("MainScene");
     f.driver->frames(2);
     EXPECT_EQ(CoinsHelper::getCoins(), flag.coins) << flag.what;
+  }
+}
+
+TEST(Saving, AwardsAreOnDiskWhenGrantedAndShownValuesWithinASecond) {
+  using testing_support::FaultyVfs;
+  FaultyVfs vfs;  // counts syncs and keeps what each one made durable
+  testing_support::TempDir cut;
+  // What a power cut now would leave of a stored integer.
+  auto durable = [&](const fs::path& file, const std::string& key) {
+    return stored(FaultyVfs::afterPowerCut(file, cut.path()), key);
+  };
+  {
+    // The first start: the welcome coins and the daily award.
+    EngineFixture f;
+    registerScreens(*f.engine);
+    f.driver->open("MainScene");
+    f.driver->frames(1);
+    fs::path file = f.engine->prefs().file();
+    EXPECT_EQ(durable(file, "game_coins"), 260) << "the awards are synced in the frame they are made";
+    EXPECT_EQ(durable(file, "firts_time_coins_1"), 1);
+    // Nothing shown changes while the rain falls: no sync is spent on it.
+    int syncs = FaultyVfs::syncs();
+    f.driver->seconds(4);
+    EXPECT_EQ(FaultyVfs::syncs(), syncs);
+    EXPECT_EQ(f.driver->text("Canvas/Coins/TextCoins"), "260");
+
+    // A rewarded video's coins: synced with the frame that pays them.
+    f.driver->click("Canvas/ButtonRewarded");
+    f.driver->seconds(6.1);
+    f.driver->click("RewardedVideo/ButtonClose");
+    EXPECT_EQ(f.driver->text("Canvas/Coins/TextCoins"), "270");
+    EXPECT_EQ(durable(file, "game_coins"), 270);
+
+    // Coins spent and a score on screen: on disk within a second, in one sync.
+    CoinsHelper::downCoins(20);
+    GamePref::saveGameMode(2);
+    GamePref::savePoints(3100);
+    f.driver->frames(1);
+    EXPECT_EQ(durable(file, "game_coins"), 270);
+    syncs = FaultyVfs::syncs();
+    f.driver->seconds(1);
+    EXPECT_EQ(FaultyVfs::syncs(), syncs + 1);
+    EXPECT_EQ(durable(file, "game_coins"), 250);
+    EXPECT_EQ(durable(file, "POINTS_TEMA_GAME2es"), 3100);
+  }
+  {
+    // The finish screen: the score, the best score and the award at once.
+    EngineFixture f;
+    registerScreens(*f.engine);
+    testing_support::withoutAdsAndDailyAward(*f.engine);
+    f.engine->prefs().setInt("firts_time_coins_1", 1);
+    f.engine->prefs().setString("IDIOMA", "es");
+    CoinsHelper::saveCoins(100);
+    GamePref::saveGameMode(2);
+    GamePref::savePoints(3200);
+    f.driver->open("FinishScene");
+    f.driver->frames(1);
+    fs::path file = f.engine->prefs().file();
+    EXPECT_EQ(durable(file, "game_coins"), 120);
+    EXPECT_EQ(durable(file, "4es"), 3200);
+    EXPECT_EQ(durable(file, "POINTS_TEMA_GAME2es"), 3200);
   }
 }

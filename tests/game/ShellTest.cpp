@@ -194,8 +194,9 @@ TEST(StartUp, FirstRunGivesCoinsOnceAndStoresSpanish) {
     EXPECT_EQ(Idioma::getIdioma(), "en");  // nothing stored yet
     f.driver->open("MainScene");
     EXPECT_EQ(f.engine->prefs().getString("IDIOMA"), "es");
-    // The welcome coins, and the first day's daily award paid when the screen closes.
-    EXPECT_EQ(f.engine->prefs().getInt("game_coins"), 250);
+    // The welcome coins, and the first day's daily award in the wallet at
+    // once (its ten coins still to fall on the counter).
+    EXPECT_EQ(f.engine->prefs().getInt("game_coins"), 260);
     EXPECT_EQ(f.engine->prefs().getInt("firts_time_coins_1"), 1);
     EXPECT_EQ(f.driver->text("Canvas/Coins/TextCoins"), "250");
     f.engine->openScreen("MainScene");

@@ -61,9 +61,9 @@ TEST(Wallet, BalanceRules) {
 
   CoinsHelper::downCoins(-5);
   EXPECT_EQ(CoinsHelper::getCoins(), 5);
-  CoinsHelper::downCoins(12);  // never refuses: the callers test haveCoins first
-  EXPECT_EQ(CoinsHelper::getCoinsString(), "-7");
-  EXPECT_EQ(w.coins->text, "-7");
+  CoinsHelper::downCoins(12);  // never refuses (the callers test haveCoins first), never below 0
+  EXPECT_EQ(CoinsHelper::getCoinsString(), "0");
+  EXPECT_EQ(w.coins->text, "0");
 }
 
 TEST(Wallet, LabelRegistrationFollowsScreens) {

@@ -132,11 +132,15 @@ TEST(CalculatorGame, AWholeGameFromTheMainScreen) {
   auto& client = LocalGameServices::instance();
   EXPECT_TRUE(client.isUnlocked(GPSID::achievement_supera_calculadora()));
   EXPECT_EQ(GamePref::getCorrectes(), 7) << "the finish screen counts the right answers";
+  // The award is in the wallet from the finish screen's first frame; the
+  // counter gets there with the rain.
   int atFinish = CoinsHelper::getCoins();
+  EXPECT_EQ(g.driver->text("Canvas/Coins/TextCoins"), std::to_string(atFinish - 20));
   g.driver->seconds(4);
+  EXPECT_EQ(g.driver->text("Canvas/Coins/TextCoins"), std::to_string(atFinish));
   g.driver->click("Canvas/ButtonBack");
   g.driver->frames(2);
-  EXPECT_EQ(CoinsHelper::getCoins(), atFinish + 20);
+  EXPECT_EQ(CoinsHelper::getCoins(), atFinish);
   auto scores = client.scores(GPSID::leaderboard_calculadora());
   ASSERT_FALSE(scores.empty());
   EXPECT_EQ(scores.front().score, score);

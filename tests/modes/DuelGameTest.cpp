@@ -109,10 +109,12 @@ TEST(DuelGame, AWholeGameFromTheMainScreenToTheFinishScreen) {
   auto board = client.scores(GPSID::leaderboard_duelo());
   ASSERT_EQ(board.size(), 1u);
   EXPECT_EQ(board[0].score, expectedScore);
+  // The award is in the wallet from the finish screen's first frame.
   int coins = CoinsHelper::getCoins();
+  EXPECT_EQ(g.driver->text("Canvas/Coins/TextCoins"), std::to_string(coins - 20));
   g.driver->key(Key::Escape);
   g.driver->frames(2);
-  EXPECT_EQ(CoinsHelper::getCoins(), coins + 20);
+  EXPECT_EQ(CoinsHelper::getCoins(), coins);
   EXPECT_EQ(g.engine->currentScreen(), "MainScene");
 }
 

@@ -4,6 +4,7 @@
 #include "platform/sdk/GameServices.h"
 #include "screens/Screens.h"
 #include "services/GPSID.h"
+#include "platform/WallClock.h"
 #include "shell/GamePref.h"
 #include "tests/support/TestEnv.h"
 
@@ -17,6 +18,8 @@ struct Finish : EngineFixture {
     registerScreens(*engine);
     engine->prefs().setString("IDIOMA", lang);
     engine->prefs().setInt("firts_time_coins_1", 1);
+    // Today's daily award given: back on the main screen only this award counts.
+    engine->prefs().setString("dailyCoins", std::to_string(platform::WallClock::todayTicks()));
     CoinsHelper::saveCoins(coins);
     GamePref::saveGameMode(mode);
     GamePref::savePoints(points);
@@ -30,8 +33,13 @@ TEST(FinishScreen, ScoringGameAwardsExactlyTwentyCoinsWithARain) {
   Finish f(2, 3200);
   f.driver->open("FinishScene");
   EXPECT_EQ(f.text("Canvas/Card/PaquetCoin/TextCoins"), "+20");
-  f.driver->seconds(1.05);
-  EXPECT_LT(CoinsHelper::getCoins(), 120);
+  // In the wallet from the first frame; the counter follows the rain.
+  EXPECT_EQ(CoinsHelper::getCoins(), 120);
+  EXPECT_EQ(f.text("Canvas/Coins/TextCoins"), "100");
+  f.driver->seconds(1.5);
+  int shown = std::stoi(f.text("Canvas/Coins/TextCoins"));
+  EXPECT_GT(shown, 100);
+  EXPECT_LT(shown, 120);
   f.driver->seconds(2.5);
   EXPECT_EQ(CoinsHelper::getCoins(), 120);
   EXPECT_EQ(f.text("Canvas/Coins/TextCoins"), "120");

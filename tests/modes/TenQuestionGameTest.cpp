@@ -140,11 +140,14 @@ TEST(TenQuestionGame, AWholeGameFromTheMainScreenToTheFinishScreen) {
     for (auto* a : {"achievement_10_preguntas__3_correctas", "achievement_10_preguntas__5_correctas"})
       EXPECT_TRUE(client.isUnlocked(GPSID::byName(a))) << a;
     EXPECT_FALSE(client.isUnlocked(GPSID::achievement_10_preguntas__8_correctas()));
+    // The award is in the wallet from the finish screen's first frame.
     int coinsAtFinish = CoinsHelper::getCoins();
+    EXPECT_EQ(g.driver->text("Canvas/Coins/TextCoins"), std::to_string(coinsAtFinish - 20));
     if (!leaveAtOnce) g.driver->seconds(4);
     g.driver->click("Canvas/ButtonBack");
     g.driver->frames(2);
-    EXPECT_EQ(CoinsHelper::getCoins(), coinsAtFinish + 20) << (leaveAtOnce ? "left at once" : "after the rain");
+    EXPECT_EQ(CoinsHelper::getCoins(), coinsAtFinish) << (leaveAtOnce ? "left at once" : "after the rain");
+    EXPECT_EQ(g.driver->text("Canvas/Coins/TextCoins"), std::to_string(coinsAtFinish));
     auto scores = client.scores(GPSID::leaderboard_10_preguntas());
     ASSERT_FALSE(scores.empty());
     EXPECT_EQ(scores.front().score, expectedScore);

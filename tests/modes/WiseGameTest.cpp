@@ -126,10 +126,12 @@ TEST(WiseGame, AWholeGameFromTheMainScreenToTheFinishScreen) {
   auto board = client.scores(GPSID::leaderboard_sabio());
   ASSERT_EQ(board.size(), 1u);
   EXPECT_EQ(board[0].score, score);
+  // The award is in the wallet from the finish screen's first frame.
   int atFinish = CoinsHelper::getCoins();
+  EXPECT_EQ(g.driver->text("Canvas/Coins/TextCoins"), std::to_string(atFinish - 20));
   g.driver->click("Canvas/ButtonBack");
   g.driver->frames(2);
-  EXPECT_EQ(CoinsHelper::getCoins(), atFinish + 20);
+  EXPECT_EQ(CoinsHelper::getCoins(), atFinish);
 }
 
 // The clock ends with no answer given: no reveal runs, and the helps are

@@ -2,9 +2,10 @@
 """Kill test: SIGKILL the game at random moments, then check what survived.
 
 Each trial kills the headless program at a random moment of either a first
-start (an empty data folder) or a scripted ten-question game (on a profile
-from an earlier run, half of the time with the question bank still to be
-installed). The store journals each commit it begins and completes
+start (an empty data folder, through the daily award's coin rain) or a
+scripted ten-question game (on a profile from an earlier run, half of the
+time with the question bank still to be installed, through the finish
+screen's coin rain). The store journals each commit it begins and completes
 (VORLA_PREFS_JOURNAL), so after the kill the checker knows exactly which
 writes were committed. Then:
 
@@ -13,6 +14,10 @@ writes were committed. Then:
   - every committed write is there (the store equals the replay of the
     completed commits, or that plus the one commit that was under way);
   - the welcome coins are there whenever the first-start flag is;
+  - no coin is lost or paid twice: the stored balance is exactly what the
+    awards marked as given add up to (250 with the first-start flag, 10 with
+    the daily stamp, 20 with the finished game's best score), whenever the
+    kill came, also while their coins were still falling;
   - a restart that plays to the first question installs a half-installed
     bank again, reads the same coins, and leaves no partial file behind.
 
@@ -43,6 +48,9 @@ wait 0.5
 print Canvas/Question/TextQuestion
 """
 LEFTOVER_SUFFIXES = (".part", ".tmp", ".zip")
+# A first start runs this long: the daily award's rain ends about 3 s in.
+FIRST_SECONDS = 4
+WELCOME, DAILY, FINISH = 250, 10, 20
 
 
 def run(program, data, journal, args, timeout=60):
@@ -51,10 +59,36 @@ def run(program, data, journal, args, timeout=60):
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout, text=True)
 
 
-def killed_run(program, data, journal, args, delay):
+def written(journal, offset, key):
+    """Whether a commit after `offset` of the journal writes `key`."""
+    try:
+        with open(journal, "rb") as f:
+            f.seek(offset)
+            return b'"' + key.encode() + b'":' in f.read()
+    except FileNotFoundError:
+        return False
+
+
+def start(program, data, journal, args):
     env = dict(os.environ, VORLA_PREFS_JOURNAL=journal)
+    offset = os.path.getsize(journal) if os.path.exists(journal) else 0
     p = subprocess.Popen([program, "--headless", "--data-dir", data] + args, env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return p, offset
+
+
+def wait_for(p, journal, offset, key):
+    while p.poll() is None and not written(journal, offset, key):
+        time.sleep(0.0001)
+
+
+def killed_run(program, data, journal, args, delay, aim=None):
+    """Kills the run `delay` s after it starts, or, with `aim` (a key), that
+    long after the commit that writes the key: inside the rain that follows
+    an award, which lasts only a few milliseconds of a headless run."""
+    p, offset = start(program, data, journal, args)
+    if aim:
+        wait_for(p, journal, offset, aim)
     time.sleep(delay)
     try:
         p.send_signal(signal.SIGKILL)
@@ -153,7 +187,7 @@ def main():
             probe = tempfile.mkdtemp(prefix="vorla-kill-")
             j = os.path.join(probe, "..j")
             if prep:
-                run(program, probe, j, ["--seconds", "1"])
+                run(program, probe, j, ["--seconds", str(FIRST_SECONDS)])
             t0 = time.monotonic()
             r = run(program, probe, j, args)
             times.append(time.monotonic() - t0)
@@ -162,11 +196,38 @@ def main():
                 sys.exit("a run of the kill test does not reach its end:\n" + r.stderr[-2000:])
         return sorted(times)[1]
 
-    first_t = timed(["--seconds", "1"])
+    # How long each run goes on after its award is made (median of three
+    # runs that made it: a game scoring under 2 points earns none).
+    def after_award(args, key, prep=False):
+        times = []
+        for seed in range(1, 40):
+            if len(times) == 3:
+                break
+            probe = tempfile.mkdtemp(prefix="vorla-kill-")
+            j = os.path.join(probe, "..j")
+            if prep:
+                run(program, probe, j, first_args)
+            p, offset = start(program, probe, j, ["--seed", str(seed)] + args)
+            wait_for(p, j, offset, key)
+            t0 = time.monotonic()
+            seen = p.poll() is None
+            p.wait()
+            if seen:
+                times.append(time.monotonic() - t0)
+            shutil.rmtree(probe, ignore_errors=True)
+        if not times:
+            sys.exit(f"no run of the kill test writes {key}")
+        return sorted(times)[len(times) // 2]
+
+    first_args = ["--seconds", str(FIRST_SECONDS)]
+    first_t = timed(first_args)
     game_t = timed(["--seed", "1", "--script", GAME_SCRIPT], prep=True)
+    daily_t = after_award(first_args, "dailyCoins")
+    finish_t = after_award(["--script", GAME_SCRIPT], "4es", prep=True)
 
     counts = dict(trials=0, first=0, game=0, killed=0, corrupt=0, lost=0, lost_welcome=0,
-                  reinstalled=0, not_reinstalled=0, left_behind=0, restart_failed=0)
+                  reinstalled=0, not_reinstalled=0, left_behind=0, restart_failed=0,
+                  coins_lost=0, coins_doubled=0, daily_rain=0, finish_rain=0)
     failures = []
     for i in range(a.trials):
         kind = "first" if i % 2 == 0 else "game"
@@ -176,23 +237,30 @@ def main():
         os.makedirs(data)
         problems = []
         seed = str(rnd.randrange(1 << 31))
+        # Every other trial of each kind is aimed at its coin rain.
+        aim = None
+        if i % 4 >= 2:
+            aim = "dailyCoins" if kind == "first" else "4es"
+        start_coins = 0
         if kind == "first":
-            delay = rnd.uniform(0, first_t)
-            args = ["--seed", seed, "--seconds", "1"]
+            delay = rnd.uniform(0, daily_t if aim else first_t)
+            args = ["--seed", seed] + first_args
         else:
             # A profile from an earlier run; half the time without its bank.
-            prep = run(program, data, journal, ["--seed", seed, "--seconds", "1"])
+            prep = run(program, data, journal, ["--seed", seed] + first_args)
             if prep.returncode != 0:
                 problems.append("the preparing run failed")
+            start_coins = stored(os.path.join(data, "preferences.sqlite"))[1].get("game_coins", 0)
             if i % 4 == 1:
                 for name in os.listdir(data):
                     if name.endswith(".rar"):
                         os.remove(os.path.join(data, name))
-            delay = rnd.uniform(0, game_t)
+            delay = rnd.uniform(0, finish_t if aim else game_t)
             args = ["--seed", seed, "--script", GAME_SCRIPT]
         counts[kind] += 1
         counts["trials"] += 1
-        if killed_run(program, data, journal, args, delay):
+        killed = killed_run(program, data, journal, args, delay, aim)
+        if killed:
             counts["killed"] += 1
 
         db = os.path.join(data, "preferences.sqlite")
@@ -214,6 +282,24 @@ def main():
         if before.get("firts_time_coins_1") == 1 and "game_coins" not in before:
             counts["lost_welcome"] += 1
             problems.append("first-start flag without the welcome coins")
+        # What the awards marked as given add up to.
+        if kind == "first":
+            daily = before.get("dailyCoins", "0") != "0"
+            owed = WELCOME * (before.get("firts_time_coins_1") == 1) + DAILY * daily
+            if daily and killed:
+                counts["daily_rain"] += 1
+        else:
+            finished = before.get("4es", 0) >= 2
+            owed = start_coins + FINISH * finished
+            if finished and killed:
+                counts["finish_rain"] += 1
+        have = before.get("game_coins", 0)
+        if have < owed:
+            counts["coins_lost"] += 1
+            problems.append(f"coins lost: {have} stored, {owed} given")
+        elif have > owed:
+            counts["coins_doubled"] += 1
+            problems.append(f"coins paid twice: {have} stored, {owed} given")
 
         # The restart: plays to the first question.
         bank = os.path.join(data, "ES.rar")
@@ -235,9 +321,12 @@ def main():
         if not ok:
             counts["corrupt"] += 1
             problems.append("integrity check failed after the restart")
-        if "game_coins" in before and after.get("game_coins") != before.get("game_coins"):
-            counts["lost"] += 1
-            problems.append(f"coins changed over the restart: {before.get('game_coins')} -> {after.get('game_coins')}")
+        # The restart pays only what no mark says was given: the first start's
+        # gifts when they were not stored yet, nothing after a game.
+        again = WELCOME + DAILY if kind == "first" else before.get("game_coins")
+        if after.get("game_coins") != again:
+            counts["coins_lost" if (after.get("game_coins") or 0) < again else "coins_doubled"] += 1
+            problems.append(f"coins over the restart: {before.get('game_coins')} -> {after.get('game_coins')}, not {again}")
         names = os.listdir(data)
         junk = [n for n in names if n.endswith(LEFTOVER_SUFFIXES) or ".corrupt" in n]
         if junk:
@@ -250,10 +339,14 @@ def main():
             shutil.rmtree(base, ignore_errors=True)
 
     print(f"kill test: {counts['trials']} trials ({counts['first']} first starts, {counts['game']} games; "
-          f"{counts['killed']} killed before their end (the others had finished); first start {first_t * 1000:.0f} ms, game {game_t * 1000:.0f} ms)")
+          f"{counts['killed']} killed before their end (the others had finished); first start {first_t * 1000:.0f} ms, game {game_t * 1000:.0f} ms; "
+          f"after the daily award {daily_t * 1000:.1f} ms, after the finish award {finish_t * 1000:.1f} ms)")
     print(f"  corrupt files: {counts['corrupt']}")
     print(f"  lost committed writes: {counts['lost']}")
     print(f"  lost welcome coins: {counts['lost_welcome']}")
+    print(f"  coins lost: {counts['coins_lost']}, paid twice: {counts['coins_doubled']} "
+          f"(killed after the daily award was made: {counts['daily_rain']}; "
+          f"killed after the finish award was made: {counts['finish_rain']})")
     print(f"  half-installed or missing banks installed again: {counts['reinstalled']} (failed: {counts['not_reinstalled']})")
     print(f"  trials leaving files behind: {counts['left_behind']}")
     print(f"  failed restarts: {counts['restart_failed']}")

@@ -5,18 +5,21 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 
 namespace testing_support {
 
 namespace {
 std::atomic<bool> g_full{false};
 std::atomic<bool> g_readOnly{false};
+std::atomic<int> g_syncs{0};
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_vfs;
 sqlite3_io_methods g_methods;
 
 struct File {
   sqlite3_file base;
+  const char* name;  // SQLite keeps it for as long as the file is open
   sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real(); }
@@ -32,7 +35,19 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 s) {
   if (g_readOnly) return SQLITE_READONLY;
   return realOf(f)->pMethods->xTruncate(realOf(f), s);
 }
-int xSync(sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(realOf(f), flags); }
+int xSync(sqlite3_file* f, int flags) {
+  int rc = realOf(f)->pMethods->xSync(realOf(f), flags);
+  const char* name = reinterpret_cast<File*>(f)->name;
+  if (rc == SQLITE_OK) {
+    ++g_syncs;
+    if (name) {
+      std::error_code ec;
+      std::filesystem::copy_file(name, std::string(name) + ".synced",
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
+  }
+  return rc;
+}
 int xFileSize(sqlite3_file* f, sqlite3_int64* s) { return realOf(f)->pMethods->xFileSize(realOf(f), s); }
 int xLock(sqlite3_file* f, int l) { return realOf(f)->pMethods->xLock(realOf(f), l); }
 int xUnlock(sqlite3_file* f, int l) { return realOf(f)->pMethods->xUnlock(realOf(f), l); }
@@ -58,6 +73,7 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
   }
   File* w = reinterpret_cast<File*>(f);
+  w->name = name;
   int rc = g_real->xOpen(g_real, name, w->real(), flags, outFlags);
   if (rc != SQLITE_OK) {
     w->base.pMethods = nullptr;
@@ -101,6 +117,7 @@ int xFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
 }  // namespace
 
 FaultyVfs::FaultyVfs() {
+  g_syncs = 0;
   sqlite3_initialize();
   g_real = sqlite3_vfs_find(nullptr);
   g_vfs = *g_real;
@@ -123,5 +140,20 @@ FaultyVfs::~FaultyVfs() {
 
 void FaultyVfs::setDiskFull(bool full) { g_full = full; }
 void FaultyVfs::setReadOnlyFolder(bool readOnly) { g_readOnly = readOnly; }
+int FaultyVfs::syncs() { return g_syncs; }
+
+std::filesystem::path FaultyVfs::afterPowerCut(const std::filesystem::path& store, const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  fs::create_directories(folder);
+  fs::path out = folder / store.filename();
+  for (const char* suffix : {"", "-wal"}) {
+    fs::path synced = store.string() + suffix + ".synced";
+    fs::path to = out.string() + suffix;
+    std::error_code ec;
+    fs::remove(to, ec);
+    if (fs::exists(synced)) fs::copy_file(synced, to);
+  }
+  return out;
+}
 
 }  // namespace testing_support

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 
 namespace testing_support {
 
@@ -16,6 +17,12 @@ class FaultyVfs {
   static void setDiskFull(bool full);
   // Files open read-only; files that do not exist cannot be made.
   static void setReadOnlyFolder(bool readOnly);
+  // Durable syncs so far. Each sync also copies its file to FILE.synced:
+  // what a power cut at this moment would leave (see afterPowerCut).
+  static int syncs();
+  // The preference store as a power cut now would leave it: from the
+  // synced copies, into `folder`. Answers the file to open there.
+  static std::filesystem::path afterPowerCut(const std::filesystem::path& store, const std::filesystem::path& folder);
 };
 
 }  // namespace testing_support
