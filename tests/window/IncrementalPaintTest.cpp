@@ -295,7 +295,7 @@ TEST(IncrementalPaint, OnlyTheChangesAreDrawnAndShown) {
     FAIL() << "xvfb-run is missing: scripts/setup.sh installs it (packages xvfb, xauth)";
   // Mesa keeps allocations until exit that the leak check would report as ours.
   std::string cmd = std::string("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ") + kInner +
-                    "=1 xvfb-run -a -s '-screen 0 2048x1280x24' /proc/" + std::to_string(getpid()) +
+                    "=1 xvfb-run -a -s '-screen 0 2048x1280x24 -noreset' /proc/" + std::to_string(getpid()) +
                     "/exe --gtest_filter=IncrementalPaint.OnlyTheChangesAreDrawnAndShown 2>&1";
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");
