@@ -625,7 +625,8 @@ def cities(L):
     level = {c["id"]: min(5, L.city_fame[c["id"]] + (1 if L.fame(c["country"]) >= 40 else 0)
                           + (1 if L.fame(c["country"]) >= 100 else 0)) for c in asked}
     by_id = {c["id"]: c for c in asked}
-    easy = eased(L, level, known=lambda i: (L.city_fame[i], L.fame(by_id[i]["country"])))
+    known = lambda i: (L.city_fame[i], L.fame(by_id[i]["country"]), -by_id[i]["population"])  # noqa: E731
+    easy = eased(L, settle(L, level, known), known)
     for city in asked:
         name = L.city_names[city["id"]]
         twins = L.twins(city)
