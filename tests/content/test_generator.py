@@ -419,7 +419,7 @@ class ProjectFacts(unittest.TestCase):
             self.assertGreaterEqual(level[hidden], 3, hidden)
         units = {q.text: q.difficulty for q in themes.units(L)}
         self.assertLessEqual(units["How many watts are there in 10 kW?"], 3)
-        trinidad = next(q for q in themes.languages(L) if "Trinidad" in q.text)
+        trinidad = next(q for q in themes.languages(L) if "Trinidad" in q.text and q.answer == "English")
         self.assertLessEqual(trinidad.difficulty, 3)
         # Far-off options make a question easier, not a typed answer: the
         # single-answer bank keeps the difficulty the subject has.

@@ -406,7 +406,11 @@ def languages(L):
     world = {c for c, xs in fair.items() if len(xs) == 1 and xs[0] in WORLD_LANGUAGES}
     level = {c: max(1, L.difficulty(c, cuts) - (1 if c in world else 0)) for c in fair}
     known = lambda c: L.fame(c) - (1000 if c in world else 0)  # noqa: E731
-    easy = eased(L, settle(L, level, known), known)
+    settle(L, level, known)
+    # The other way round ("as in Spain, where is Spanish official?") first:
+    # its easy questions count toward the theme's.
+    others = list(countries_of_language(L, fair, official, spoken, names, level, among))
+    easy = eased(L, level, known, target=EASY_TARGET - sum(1 for q in others if q.difficulty == 1))
     for code in codes:
         if code not in fair:
             continue
@@ -430,6 +434,74 @@ def languages(L):
         yield Question("languages", 1 if code in easy else d, L.text("language_of", rng, **slots),
                        cap(names[answer_code]), [cap(w) for w in wrong] if wrong else None, single=only,
                        single_text=L.text("language_single", rng, **slots) if only else None, single_difficulty=d)
+    yield from others
+    # The second of two official languages, the first named.
+    for code in codes:
+        pair = official.get(code, [])
+        if code in skip or len(pair) != 2 or any(x not in names for x in pair):
+            continue
+        for given, answer in (pair, pair[::-1]):
+            if named_after(L, code, names[answer]) or named_after(L, code, names[given]):
+                continue
+            rng = seeded(L, "language-besides", code, answer)
+            slots = dict(country=L.country(code), country_art=L.country_art(code), **language_slots(L, names[given]))
+            pool = [names[x] for c in similar(L, code, among)[:12] for x in official[c] if x not in spoken[code]]
+            pool += [names[x] for x in MAJOR_LANGUAGES if x in names and x not in spoken[code]]
+            wrong = pick_wrong(rng, names[answer], pool, window=8, exclude=[names[x] for x in spoken[code] if x in names])
+            yield Question("languages", level.get(code, L.difficulty(code, cuts)),
+                           L.text("language_besides", rng, **slots), cap(names[answer]),
+                           [cap(w) for w in wrong] if wrong else None, single=True)
+
+
+def language_slots(L, name):
+    """A language's name inside a sentence, bare and with the article it takes."""
+    word = name if L.lang in ("en", "nl") else lower_noun(L, name)  # English and Dutch write English, Engels
+    art = word
+    if L.lang == "fr":
+        art = ("l’" if word[:1] in "aeiouhéèâî" else "le ") + word
+    elif L.lang == "it":
+        art = ("l’" if word[:1] in "aeiou" else "lo " if re.match(r"s[^aeiou]|z|gn|ps|x", word) else "il ") + word
+    elif L.lang in ("es", "pt", "nl"):
+        art = {"es": "el ", "pt": "o ", "nl": "het "}[L.lang] + word
+    elif L.lang == "hu":
+        art = with_article_hu(L, word)
+    # "du français", "do francês", "al francese": the article after "de" or "a".
+    of = {"fr": art.replace("le ", "du ", 1).replace("l’", "de l’", 1) if art.startswith(("le ", "l’")) else art,
+          "pt": "do " + word,
+          "it": art.replace("il ", "al ", 1).replace("lo ", "allo ", 1).replace("l’", "all’", 1)}.get(L.lang, art)
+    return {"language": word, "language_art": art, "language_of": of}
+
+
+def countries_of_language(L, fair, official, spoken, names, level, among):
+    """"As in Spain, in which of these countries is Spanish official?": the
+    answer is each country with the language, the one before it in fame order
+    stands in the question (so no question repeats), and the wrong answers are
+    countries of its region where the language has no standing at all."""
+    by_language = {}
+    for code in sorted(fair, key=L.fame):
+        for x in fair[code]:
+            by_language.setdefault(x, []).append(code)
+    for x, codes in by_language.items():
+        if len(codes) < 2:
+            continue
+        # A dozen at most per language: fifty "as in …, English?" would tire.
+        codes = codes[:12]
+        used = set()
+        for i, code in enumerate(codes):
+            # The one before it that shares no word with it (not the United States for the United Kingdom).
+            refs = [codes[i - k] for k in range(1, len(codes))
+                    if codes[i - k] not in used and not rules.shares_stem(L.country(codes[i - k]), L.country(code))]
+            if not refs:
+                continue
+            ref = refs[0]
+            used.add(ref)
+            rng = seeded(L, "language-of", x, code)
+            pool = [L.country(c) for c in similar(L, code, among) if x not in spoken[c] and x not in official[c]]
+            wrong = pick_wrong(rng, L.country(code), pool)
+            if not wrong:
+                continue
+            slots = dict(ref=L.country(ref), ref_art=L.country_art(ref), **language_slots(L, names[x]))
+            yield Question("languages", level[code], L.text("country_of_language", rng, **slots), L.country(code), wrong)
 
 
 def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=None):
