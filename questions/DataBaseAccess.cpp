@@ -1,5 +1,7 @@
 #include "questions/DataBaseAccess.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/Zip.h"
+#include "questions/AskedQuestions.h"
 #include "questions/QuestionArchive.h"
 #include "questions/StringUtil.h"
 #include "questions/preguntes.h"
@@ -32,9 +35,9 @@ struct Draws {
 Draws& shared() { return platform::Engine::current().state().get<Draws>(); }
 fs::path& archiveFolderOverride() { return shared().archiveFolder; }
 
-// Draws that keep hitting used answers ask, this often, whether any unused
-// answer is left at all, so an exhausted bank fails at once.
-constexpr int kCheckEvery = 20;
+// Random tries at an unused, unasked question before every candidate is
+// looked at: this many misses mean most of the band was asked already.
+constexpr int kTries = 6;
 
 platform::PreferenceStore& prefs() { return platform::Engine::current().prefs(); }
 
@@ -220,24 +223,47 @@ void DataBaseAccess::cleanLeftovers() {
   }
 }
 
+bool DataBaseAccess::isCheckedComplete(const fs::path& file, bool& exists) {
+  // The header is read once for each version of the file (its size and
+  // time), not on every query: one stat then tells the file is the one checked.
+  struct Checked {
+    fs::path file;
+    off_t size = -1;
+    int64_t mtime = 0;
+  };
+  Checked& checked = platform::Engine::current().state().get<Checked>();
+  struct stat st {};
+  exists = ::stat(file.c_str(), &st) == 0;
+  if (!exists) return false;
+  int64_t mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  if (checked.size == st.st_size && checked.mtime == mtime && checked.file == file) return true;
+  if (!isCompleteDatabase(file)) return false;
+  checked = {file, st.st_size, mtime};
+  return true;
+}
+
 SqliteDatabase DataBaseAccess::getConnection() {
   deleteDB();
   fs::path db = getDBInstallPath();
   std::error_code ec;
-  if (fs::exists(db, ec) && !isCompleteDatabase(db)) {
+  bool exists = false;
+  if (!isCheckedComplete(db, exists) && exists) {
     // Left half-written by a killed installation, or damaged since.
     Log::warning("Questions: installed " + getDBName() + " is incomplete; installing it again");
     fs::remove(db, ec);
+    exists = false;
   }
-  if (!fs::exists(db, ec)) install();
+  if (!exists) install();
   SqliteDatabase handle(db);
-  handle.randomSource = [] {
-    auto& gen = StringUtil::rnd().generator();
-    uint64_t high = gen();
-    uint64_t low = gen();
-    return static_cast<int64_t>((high << 32) | low);
-  };
+  handle.randomSource = sqlRandom;
   return handle;
+}
+
+int64_t DataBaseAccess::sqlRandom() {
+  auto& gen = StringUtil::rnd().generator();
+  uint64_t high = gen();
+  uint64_t low = gen();
+  return static_cast<int64_t>((high << 32) | low);
 }
 
 DataTable DataBaseAccess::query(SqliteDatabase& db, const std::string& sql, const std::vector<std::string>& params) {
@@ -254,60 +280,122 @@ DataTable DataBaseAccess::query(SqliteDatabase& db, const std::string& sql, cons
 
 // --- the draws ---------------------------------------------------------------
 
-bool DataBaseAccess::offer(const DataRow& row, int wrongAnswers) {
+std::string DataBaseAccess::getDrawSql(const std::string& where) {
+  // The candidates of one theme's band, or of every theme, are one run of
+  // row ids (see the groups table): one of them is read by its id, nothing
+  // is sorted, and the draw costs the same on a bank of any size. random() is
+  // the game's seeded source. No row when the candidates are not one run.
+  return "SELECT * FROM " + TAULA + " WHERE rowid = (SELECT min(primer) + (random() & 9223372036854775807) % sum(mida)"
+         " FROM grups WHERE " + where + " HAVING max(primer + mida) - min(primer) = sum(mida));";
+}
+
+std::string DataBaseAccess::getScatteredDrawSql(const std::string& where) {
+  // Candidates in several runs (a band of every theme): counted run by run.
+  return "WITH g AS MATERIALIZED (SELECT primer, mida, sum(mida) OVER (ORDER BY tema, dificultat) - mida AS abans"
+         " FROM grups WHERE " + where + "), k AS MATERIALIZED (SELECT (random() & 9223372036854775807) % sum(mida) AS k"
+         " FROM g) SELECT p.* FROM g, k, " + TAULA + " AS p WHERE k.k >= g.abans AND k.k < g.abans + g.mida"
+         " AND p.rowid = g.primer + k.k - g.abans;";
+}
+
+std::optional<DataRow> DataBaseAccess::drawOnce(SqliteDatabase& db, const std::string& where,
+                                                const std::vector<std::string>& params, bool& grouped) {
+  auto run = [&](const std::string& sql) {
+    Logs::info(params.empty() ? sql : sql + " [tema = " + params[0] + "]");
+    return query(db, sql, params);
+  };
+  if (grouped) {
+    std::optional<DataTable> t;
+    std::string sql = getDrawSql(where);
+    Logs::info(params.empty() ? sql : sql + " [tema = " + params[0] + "]");
+    try {
+      t = db.ExecuteQuery(sql, params);
+    } catch (const SqliteException& e) {
+      // A bank written before the groups table existed: the slow draw.
+      if (std::string(e.what()).find("no such table: grups") == std::string::npos) {
+        Log::error("Questions: query on " + getDBName() + " failed: " + e.what());
+        throw;
+      }
+      grouped = false;
+    }
+    if (grouped) {
+      if (!t) fail("no database " + getDBName() + " to query");
+      if (t->Rows.empty()) t = run(getScatteredDrawSql(where));
+      if (t->Rows.empty()) return std::nullopt;
+      return std::move(t->Rows[0]);
+    }
+  }
+  DataTable t = run("select * from " + TAULA + " where " + where + " ORDER BY RANDOM() LIMIT 1;");
+  if (t.Rows.empty()) return std::nullopt;
+  return std::move(t.Rows[0]);
+}
+
+DataBaseAccess::Draw DataBaseAccess::draw(SqliteDatabase& db, const std::string& where,
+                                          const std::vector<std::string>& params, const AskedQuestions& asked) {
+  bool grouped = true;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    std::optional<DataRow> row = drawOnce(db, where, params, grouped);
+    if (!row) return {Draw::None, {}};
+    if (!isUsed(row->getText("solucio").value_or("")) &&
+        asked.rank(AskedQuestions::idOf(row->getText("pregunta").value_or(""))) < 0)
+      return {Draw::Found, std::move(*row)};
+  }
+  // The random tries keep meeting questions asked before: the band is nearly
+  // played out, so every candidate is looked at once.
+  DataTable all = query(db, "select * from " + TAULA + " where " + where, params);
+  std::vector<size_t> unasked;
+  std::optional<size_t> oldest;
+  long oldestRank = 0;
+  for (size_t i = 0; i < all.Rows.size(); ++i) {
+    const DataRow& r = all.Rows[i];
+    if (isUsed(r.getText("solucio").value_or(""))) continue;
+    long rank = asked.rank(AskedQuestions::idOf(r.getText("pregunta").value_or("")));
+    if (rank < 0) unasked.push_back(i);
+    else if (!oldest || rank < oldestRank) {
+      oldest = i;
+      oldestRank = rank;
+    }
+  }
+  if (!unasked.empty())
+    return {Draw::Found, std::move(all.Rows[unasked[static_cast<size_t>(
+                             StringUtil::rnd().range(0, static_cast<int>(unasked.size())))]])};
+  if (oldest) return {Draw::Found, std::move(all.Rows[*oldest])};
+  return {all.Rows.empty() ? Draw::None : Draw::AllUsed, {}};
+}
+
+void DataBaseAccess::give(const DataRow& row, int wrongAnswers, AskedQuestions& asked, const std::string& bank) {
   preguntes p = makeRecord(row, wrongAnswers);
   p.shufleQuestion();
   savePreguntaActual(p.shufledQuestion.value_or(""));
-  std::string stored = row.getText("solucio").value_or("");
-  if (isUsed(stored)) return false;
-  respostes().push_back(stored);
-  return true;
-}
-
-bool DataBaseAccess::allUsed(SqliteDatabase& db, const std::string& where, std::vector<std::string> params) {
-  if (respostes().empty()) return false;
-  std::string marks;
-  for (const auto& r : respostes()) {
-    marks += marks.empty() ? "?" : ",?";
-    params.push_back(r);
-  }
-  DataTable t = query(db, "select count(*) as n from " + TAULA + " where " + where + " AND solucio NOT IN (" + marks + ")",
-                      params);
-  return !t.Rows.empty() && t.Rows[0].getInt("n") == 0;
+  respostes().push_back(row.getText("solucio").value_or(""));
+  asked.add(AskedQuestions::idOf(row.getText("pregunta").value_or("")));
+  asked.save(bank);
 }
 
 void DataBaseAccess::GetQuestion(int nivell, const std::optional<std::string>& tema) {
-  for (int attempt = 0; attempt < MAX_DRAWS; ++attempt) {
+  std::string bank = getName();
+  AskedQuestions asked = AskedQuestions::load(bank);
+  for (;;) {
     SqliteDatabase db = getConnection();
     clearRespostes(nivell);
-    std::string where = getDificultatWhere(nivell) + " AND " + themeCondition(tema);
-    std::string sql = "select * from " + TAULA + " where " + where + " ORDER BY RANDOM() LIMIT 1;";
-    Logs::info(tema && !tema->empty() ? sql + " [tema = " + *tema + "]" : sql);
-    DataTable t = query(db, sql, themeParams(tema));
-    if (t.Rows.empty()) {
-      // The widest band of the game has nothing either: the theme has no questions.
-      if (nivell == 10) fail("no question of theme \"" + tema.value_or("") + "\" in " + getDBName());
-      nivell = 10;
-      continue;
-    }
-    if (offer(t.Rows[0], 3)) return;
-    if (attempt % kCheckEvery == kCheckEvery - 1 && allUsed(db, where, themeParams(tema))) break;
+    Draw d = draw(db, getDificultatWhere(nivell) + " AND " + themeCondition(tema), themeParams(tema), asked);
+    if (d.kind == Draw::Found) return give(d.row, 3, asked, bank);
+    if (d.kind == Draw::AllUsed)
+      fail("every question of theme \"" + tema.value_or("") + "\" at this level was already used in this game");
+    // The widest band of the game has nothing either: the theme has no questions.
+    if (nivell == 10) fail("no question of theme \"" + tema.value_or("") + "\" in " + getDBName());
+    nivell = 10;
   }
-  fail("every question of theme \"" + tema.value_or("") + "\" at this level was already used in this game");
 }
 
 void DataBaseAccess::drawAnyTheme(int wrongAnswers, std::optional<int> nivell) {
-  for (int attempt = 0; attempt < MAX_DRAWS; ++attempt) {
-    SqliteDatabase db = getConnection();
-    if (nivell) clearRespostes(*nivell);
-    std::string sql = "select * from " + TAULA + " where tema != '' ORDER BY RANDOM() LIMIT 1;";
-    Logs::info(sql);
-    DataTable t = query(db, sql);
-    if (t.Rows.empty()) fail("no themed question in " + getDBName());
-    if (offer(t.Rows[0], wrongAnswers)) return;
-    if (attempt % kCheckEvery == kCheckEvery - 1 && allUsed(db, "tema != ''", {})) break;
-  }
-  fail("every question of " + getDBName() + " was already used in this game");
+  std::string bank = getName();
+  AskedQuestions asked = AskedQuestions::load(bank);
+  SqliteDatabase db = getConnection();
+  if (nivell) clearRespostes(*nivell);
+  Draw d = draw(db, "tema != ''", {}, asked);
+  if (d.kind == Draw::None) fail("no themed question in " + getDBName());
+  if (d.kind == Draw::AllUsed) fail("every question of " + getDBName() + " was already used in this game");
+  give(d.row, wrongAnswers, asked, bank);
 }
 
 void DataBaseAccess::GetQuestion2Respostes() { drawAnyTheme(1, std::nullopt); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "questions/AskedQuestions.h"
 #include "questions/SqliteDatabase.h"
 
 // The only door to the questions: installs the database of the current
@@ -42,11 +43,18 @@ class DataBaseAccess {
   // A handle on the installed database, installing it first when it is
   // missing or damaged.
   static SqliteDatabase getConnection();
+  // SQL's random() on every connection: the game's seeded random source.
+  static int64_t sqlRandom();
   static void deleteDB();
   static bool isDeleteBDD();
   static void saveDeleteDBB(bool deleted);
 
   static std::string getDificultatWhere(int id);
+  // The one statement of a draw among the rows matching `where` (a band and
+  // theme condition), with random() as the only source of chance.
+  static std::string getDrawSql(const std::string& where);
+  // The same where the candidates are scattered over several themes.
+  static std::string getScatteredDrawSql(const std::string& where);
   static std::string getName();
   static std::string getDBName();
   static std::string getDBNameZip();
@@ -78,15 +86,30 @@ class DataBaseAccess {
  private:
   static bool& keeping();
   static void install();
+  // isCompleteDatabase, remembered for the last file checked while it stays
+  // the same; `exists` tells whether there is a file at all.
+  static bool isCheckedComplete(const std::filesystem::path& file, bool& exists);
   static DataTable query(SqliteDatabase& db, const std::string& sql, const std::vector<std::string>& params = {});
   static bool isUsed(const std::string& solucio);
-  // Builds, shuffles and stores the row as the current question; true when
-  // its answer was not given out yet (it is then marked as used).
-  static bool offer(const DataRow& row, int wrongAnswers);
+
+  struct Draw {
+    enum Kind { Found, None, AllUsed } kind;
+    DataRow row;
+  };
+  // One random candidate of `where`; on a bank without the groups table
+  // (`grouped` then turns false) through the slow sorted draw.
+  static std::optional<DataRow> drawOnce(SqliteDatabase& db, const std::string& where,
+                                         const std::vector<std::string>& params, bool& grouped);
+  // A uniformly random candidate of `where` that was neither given out in
+  // this game nor asked before; when every unused candidate was asked, the
+  // one asked longest ago. None: `where` has no candidate at all.
+  static Draw draw(SqliteDatabase& db, const std::string& where, const std::vector<std::string>& params,
+                   const AskedQuestions& asked);
+  // Builds, shuffles and stores the row as the current question, and marks
+  // it as used in this game and asked.
+  static void give(const DataRow& row, int wrongAnswers, AskedQuestions& asked, const std::string& bank);
   // The two- and three-answer draws: any themed question, the level only
   // deciding whether the used list is emptied first.
-  // True when every row matching `where` has an answer in the used list.
-  static bool allUsed(SqliteDatabase& db, const std::string& where, std::vector<std::string> params);
   static void drawAnyTheme(int wrongAnswers, std::optional<int> nivell);
 };
 

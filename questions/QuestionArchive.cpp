@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -100,7 +101,16 @@ void QuestionArchive::writeDatabase(const fs::path& file, const std::vector<Row>
         " VALUES (?, ?, ?, ?, ?, ?, ?)";
     if (sqlite3_prepare_v2(db, sql, -1, &insert, nullptr) != SQLITE_OK)
       throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db));
-    for (const auto& r : rows) {
+    // Each theme and difficulty gets one run of consecutive row ids, so a
+    // draw reaches any of its rows by number (see the groups table below).
+    std::vector<const Row*> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& r : rows) sorted.push_back(&r);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Row* a, const Row* b) {
+      return a->tema != b->tema ? a->tema < b->tema : a->dificultat < b->dificultat;
+    });
+    for (const Row* row : sorted) {
+      const Row& r = *row;
       std::string p = StringUtil::encryptWith(keys, r.pregunta);
       std::string s = StringUtil::encryptWith(keys, r.solucio);
       sqlite3_reset(insert);
@@ -121,6 +131,10 @@ void QuestionArchive::writeDatabase(const fs::path& file, const std::vector<Row>
     // Serves the theme draw of the ten-question mode and the theme count of
     // the theme selection.
     exec(db, "CREATE INDEX preguntes_tema_dificultat ON preguntes (tema, dificultat)");
+    exec(db, GROUPS_TABLE);
+    exec(db,
+         "INSERT INTO grups (tema, dificultat, primer, mida)"
+         " SELECT tema, dificultat, min(rowid), count(*) FROM preguntes GROUP BY tema, dificultat");
     exec(db, "COMMIT");
   } catch (...) {
     sqlite3_finalize(insert);

@@ -33,8 +33,16 @@ class QuestionArchive {
   static std::vector<Row> parse(const std::string& content, const std::string& fileName);
   static std::vector<Row> read(const std::filesystem::path& file);
 
+  // The rows of one theme and difficulty are rows primer .. primer+mida-1 of
+  // "preguntes": a draw counts and reaches its candidates here, whatever the
+  // size of the bank.
+  static constexpr const char* GROUPS_TABLE =
+      "CREATE TABLE grups (tema TEXT NOT NULL, dificultat INTEGER NOT NULL, primer INTEGER NOT NULL,"
+      " mida INTEGER NOT NULL, PRIMARY KEY (tema, dificultat)) WITHOUT ROWID";
+
   // The SQLite database: table "preguntes" with question and answer
-  // enciphered under `keys`, and the index the theme and band queries use.
+  // enciphered under `keys`, the index the theme and band queries use, and
+  // the groups table.
   static void writeDatabase(const std::filesystem::path& file, const std::vector<Row>& rows,
                             const PKCSKeyGenerator& keys);
   // <base>.zip holding <base>.rar; the archive replaces any old one only

@@ -36,6 +36,10 @@ int DataRow::getInt(const std::string& column, int fallback) const {
   return fallback;
 }
 
+void SqliteDatabase::useRandom(sqlite3* db, std::function<int64_t()>* source) {
+  sqlite3_create_function(db, "random", 0, SQLITE_UTF8, source, sqlRandom, nullptr, nullptr);
+}
+
 SqliteDatabase::SqliteDatabase(std::filesystem::path path) : path_(std::move(path)) {
   std::error_code ec;
   exists_ = std::filesystem::is_regular_file(path_, ec);
@@ -50,8 +54,7 @@ std::optional<DataTable> SqliteDatabase::ExecuteQuery(const std::string& query, 
   Connection c;
   if (sqlite3_open_v2(path_.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
     throw SqliteException("Could not open database file: " + path_.string());
-  if (randomSource)
-    sqlite3_create_function(c.db, "random", 0, SQLITE_UTF8, &randomSource, sqlRandom, nullptr, nullptr);
+  if (randomSource) useRandom(c.db, &randomSource);
 
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(c.db, query.c_str(), static_cast<int>(query.size()), &stmt, nullptr) != SQLITE_OK)

@@ -9,6 +9,8 @@
 #include "questions/DataTable.h"
 #include "questions/QuestionsError.h"
 
+struct sqlite3;
+
 // A statement SQLite refused, or a database that could not be opened or read.
 class SqliteException : public QuestionsError {
  public:
@@ -19,6 +21,9 @@ class SqliteException : public QuestionsError {
 // prepares, steps every row, finalises and closes again.
 class SqliteDatabase {
  public:
+  // Makes `source` the random() of `db` (as the handle does for its queries).
+  static void useRandom(sqlite3* db, std::function<int64_t()>* source);
+
   // Logs an error when no file is at `path`; its queries then give no table.
   explicit SqliteDatabase(std::filesystem::path path);
 

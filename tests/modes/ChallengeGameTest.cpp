@@ -17,7 +17,7 @@ using platform::sdk::LocalGameServices;
 
 namespace {
 struct Challenge : ModePlay {
-  Challenge() : ModePlay(6) {}
+  Challenge() : ModePlay(6, "es", 1) {}  // a seed whose first word is long enough for the letter help
   CanvasGameReto* game() { return engine->find("Canvas")->getComponent<CanvasGameReto>(); }
   std::string word(int i) {
     return CurrentQuestion::parse(game()->answers.at(static_cast<size_t>(i)), 1)->respostes.front();
@@ -43,6 +43,7 @@ TEST(ChallengeGame, AWholeGameFromTheMainScreen) {
   g.driver->frames(1);
   CanvasGameReto* game = g.game();
   ASSERT_EQ(game->answers.size(), 7u);
+  ASSERT_GT(text::decode(g.word(0)).size(), 5u) << "the letter help below needs a first word of six letters or more";
   for (int i = 0; i < 7; ++i) {
     std::string first3 = text::toUpper(text::encode(text::decode(g.word(i)).substr(0, 3)));
     EXPECT_EQ(g.button(i)->getText(), first3) << i;

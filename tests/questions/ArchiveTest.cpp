@@ -66,7 +66,7 @@ TEST(Archive, RoundTripThroughTheDatabaseAndTheDecipher) {
   ASSERT_EQ(result.extracted, std::vector<std::string>{"XX.rar"});
 
   SqliteDatabase db(dir.path() / "out" / "XX.rar");
-  auto t = db.ExecuteQuery("select * from preguntes order by rowid");
+  auto t = db.ExecuteQuery("select * from preguntes order by tema desc");
   ASSERT_TRUE(t);
   ASSERT_EQ(t->Rows.size(), 2u);
   const auto& r0 = t->Rows[0];
@@ -86,6 +86,34 @@ TEST(Archive, RoundTripThroughTheDatabaseAndTheDecipher) {
       {"historia"});
   ASSERT_TRUE(plan);
   EXPECT_NE(plan->Rows.at(0).getText("detail")->find("USING INDEX"), std::string::npos);
+}
+
+TEST(Archive, EachThemeAndLevelIsOneRunOfRowIdsInTheGroupsTable) {
+  testing_support::EngineFixture f;
+  TempDir dir;
+  // Written interleaved, as sources are.
+  std::vector<QuestionArchive::Row> rows;
+  for (int i = 0; i < 30; ++i)
+    rows.push_back(banks::row(i % 3 == 0 ? "mar" : i % 3 == 1 ? "tierra" : "", 1 + i % 5, "Q" + std::to_string(i),
+                              "A" + std::to_string(i)));
+  banks::writeBank(dir.path(), "XX", rows);
+  platform::zip::unzip(dir.path() / "XX.zip", dir.path() / "out");
+  SqliteDatabase db(dir.path() / "out" / "XX.rar");
+  auto groups = db.ExecuteQuery("select * from grups order by primer");
+  ASSERT_TRUE(groups);
+  int next = 1, total = 0;
+  for (const auto& g : groups->Rows) {
+    EXPECT_EQ(g.getInt("primer"), next) << "groups follow each other without a gap";
+    auto members = db.ExecuteQuery("select rowid from preguntes where tema == ? and dificultat == " +
+                                       std::to_string(g.getInt("dificultat")) + " order by rowid",
+                                   {*g.getText("tema")});
+    ASSERT_EQ(static_cast<int>(members->Rows.size()), g.getInt("mida")) << *g.getText("tema");
+    for (int i = 0; i < g.getInt("mida"); ++i) EXPECT_EQ(members->Rows[i].getInt("rowid"), next + i);
+    next += g.getInt("mida");
+    total += g.getInt("mida");
+  }
+  EXPECT_EQ(groups->Rows.size(), 15u);  // three themes (one empty) at five levels
+  EXPECT_EQ(total, 30);
 }
 
 TEST(Archive, GeneratorProgramRefusesABadSourceAndNamesIt) {

@@ -98,7 +98,8 @@ TEST(QuestionDatabase, EveryLevelDrawsFromItsBandAndTheTheme) {
       EXPECT_EQ(themeLetter(q), tema[0] == 'h' ? 'A' : 'B') << q;
     }
   }
-  EXPECT_TRUE(log.contains("select * from preguntes where dificultat BETWEEN 1 AND 1 AND tema == ?"));
+  EXPECT_TRUE(log.contains("FROM grups WHERE dificultat BETWEEN 1 AND 1 AND tema == ?"));
+  EXPECT_TRUE(log.contains("[tema = historia]"));
   // Without a theme, any themed question of the band.
   std::set<char> letters;
   for (int i = 0; i < 40; ++i) {
@@ -109,8 +110,7 @@ TEST(QuestionDatabase, EveryLevelDrawsFromItsBandAndTheTheme) {
     letters.insert(themeLetter(DataBaseAccess::getPreguntaActual()));
   }
   EXPECT_EQ(letters, (std::set<char>{'A', 'B'}));  // never an unthemed 'X' row
-  EXPECT_TRUE(log.contains(
-      "select * from preguntes where dificultat BETWEEN 1 AND 1 AND tema != '' ORDER BY RANDOM() LIMIT 1;"));
+  EXPECT_TRUE(log.contains(DataBaseAccess::getDrawSql("dificultat BETWEEN 1 AND 1 AND tema != ''")));
 }
 
 TEST(QuestionDatabase, AThemeWithoutQuestionsInTheBandFallsBackToLevelTen) {
