@@ -65,8 +65,15 @@ Options Options::parse(int argc, char** argv) {
     } else if (a == "--frame-stats") {
       if (const char* v = value("--frame-stats")) {
         double d;
-        if (parseSeconds(v, d)) o.frameStats = d;
-        else o.error = "--frame-stats needs the seconds to skip, not \"" + std::string(v) + "\"";
+        std::string name = v;
+        if (parseSeconds(v, d)) {
+          o.frameStats = d;
+        } else if (name == "rain") {
+          o.frameStats = 0;
+          o.frameStatsSpan = name;
+        } else {
+          o.error = "--frame-stats needs the seconds to skip or rain, not \"" + name + "\"";
+        }
       }
     } else if (a == "--config") {
       if (const char* v = value("--config")) {
@@ -126,6 +133,7 @@ const char* Options::usage() {
          "                   vorla-trivia.log in the data folder)\n"
          "  --frames N       in the window: quit after N drawn frames (for benchmarks)\n"
          "  --frame-stats S  at the end, print drawn frames, CPU time and frame intervals\n"
+         "                   (after S seconds, or with rain from the first coin launched to the last landed)\n"
          "                   measured after the first S seconds (for benchmarks)\n"
          "  --config KEY=VALUE  replace a value of assets/config/build.json for this run,\n"
          "                   e.g. notifications.endpoint=http://127.0.0.1:8000/messages.json\n"

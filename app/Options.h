@@ -19,6 +19,7 @@ struct Options {
   bool verbose = false;
   std::optional<std::pair<int, int>> size;  // window size in screen points (--size WxH)
   std::optional<int> frames;         // in the window: quit after this many drawn frames
+  std::string frameStatsSpan;        // instead: the named stretch (rain)
   std::optional<double> frameStats;  // print drawn frames, CPU and frame intervals after skipping these seconds       // information lines on the terminal too
   bool help = false;
   // Values of the build configuration replaced for this run (--config KEY=VALUE).

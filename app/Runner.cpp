@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/FramePacer.h"
+#include "platform/Spans.h"
 #include "platform/sdl/SdlBackend.h"
 
 using platform::sdl::SdlBackend;
@@ -30,6 +31,10 @@ double cpuSeconds() {
 
 Runner::Runner(platform::Engine& engine, SdlBackend* sdl, bool realTime)
     : engine_(engine), sdl_(sdl), realTime_(realTime && sdl), driver_(engine) {}
+
+Runner::~Runner() {
+  if (!span_.empty()) platform::spans::listen(nullptr, nullptr);
+}
 
 void Runner::open(const std::string& screen) {
   driver_.open(screen);
@@ -70,7 +75,7 @@ void Runner::runRealTime(std::optional<double> seconds) {
     if (now >= end) break;
     double dt = now - last_;
     last_ = now;
-    double cpuBefore = measuring_ ? cpuSeconds() : 0;
+    double cpuBefore = measuring_ || !span_.empty() ? cpuSeconds() : 0;
     engine_.frame(dt);
     if (sdl_->presentPending()) {
       pacer.ready(SdlBackend::seconds() - beat);
@@ -108,19 +113,55 @@ void Runner::measureFrames(double skip) {
   measureFrom_ = SdlBackend::seconds() + skip;
 }
 
+void Runner::measureSpan(const std::string& name) {
+  span_ = name;
+  platform::spans::listen(&Runner::onSpan, this);
+}
+
+void Runner::onSpan(void* context, const char* name, bool start) {
+  auto* self = static_cast<Runner*>(context);
+  if (self->span_ != name) return;
+  if (start && !self->measuring_) {
+    // From this moment on: the frame drawn next is the first one counted.
+    self->measureFrames(0);
+    self->cpuFrom_ = cpuSeconds();
+    self->lastDrawn_ = 0;
+  } else if (!start && self->measuring_) {
+    self->spanEnd_ = Snapshot{self->framesMeasured_, self->intervals_.size(), cpuSeconds() - self->cpuFrom_,
+                              self->drawnCpu_};
+  }
+}
+
 std::string Runner::frameStats() const {
-  std::vector<double> sorted = intervals_;
+  int frames = framesMeasured_;
+  std::vector<double> kept = intervals_;
+  double cpu = cpuFrom_ < 0 ? 0 : cpuSeconds() - cpuFrom_;
+  double drawnCpu = drawnCpu_;
+  if (!span_.empty()) {
+    // Only up to the stretch's last end; nothing when it never ended.
+    Snapshot end = spanEnd_.value_or(Snapshot{});
+    frames = end.frames;
+    kept.resize(end.intervals);
+    cpu = end.cpu;
+    drawnCpu = end.drawnCpu;
+  }
+  std::vector<double> sorted = kept;
   std::sort(sorted.begin(), sorted.end());
   auto pct = [&](double p) {
     return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
   };
-  double cpu = cpuFrom_ < 0 ? 0 : cpuSeconds() - cpuFrom_;
   // drawn_cpu_ms: only the frames that drew (a screen that redraws on
   // change spends the rest waiting for the next change).
   char line[200];
   std::snprintf(line, sizeof line, "frame-stats: frames=%d cpu_ms=%.1f p50_ms=%.2f p99_ms=%.2f drawn_cpu_ms=%.1f",
-                framesMeasured_, cpu * 1000, pct(0.5) * 1000, pct(0.99) * 1000, drawnCpu_ * 1000);
-  return line;
+                frames, cpu * 1000, pct(0.5) * 1000, pct(0.99) * 1000, drawnCpu * 1000);
+  std::string out = line;
+  out += "\nframe-intervals:";
+  for (double v : kept) {
+    std::snprintf(line, sizeof line, " %.2f", v * 1000);
+    out += line;
+  }
+  return out;
 }
 
 bool Runner::screenshot(const std::string& file, std::string& error) {

@@ -16,6 +16,9 @@ class SdlBackend;
 class Runner {
  public:
   Runner(platform::Engine& engine, platform::sdl::SdlBackend* sdl, bool realTime);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
 
   void open(const std::string& screen);
   // Runs for `seconds` (of game time headless, of real time in the window),
@@ -35,7 +38,12 @@ class Runner {
   // after `skip` seconds of real time.
   void quitAfterFrames(int frames) { quitAfterFrames_ = frames; }
   void measureFrames(double skip);
-  // "frame-stats: frames=N cpu_ms=X p50_ms=Y p99_ms=Z", the line the bare baseline prints too.
+  // Or from the first start of the named stretch to its last end (the coin
+  // rain: from the first coin's launch to the last landing).
+  void measureSpan(const std::string& name);
+  // "frame-stats: frames=N cpu_ms=X p50_ms=Y p99_ms=Z", the line the bare
+  // baseline prints too (CPU of the whole process over the measured stretch),
+  // and "frame-intervals: MS MS ..." with every interval between drawn frames.
   std::string frameStats() const;
 
  private:
@@ -51,4 +59,13 @@ class Runner {
   double drawnCpu_ = 0;  // CPU of the measured frames that drew, from start to end of each
   int framesMeasured_ = 0, framesSeen_ = 0;
   std::vector<double> intervals_;
+  // Measuring a named stretch: what was counted at its last end so far.
+  static void onSpan(void* self, const char* name, bool start);
+  std::string span_;
+  struct Snapshot {
+    int frames = 0;
+    size_t intervals = 0;
+    double cpu = 0, drawnCpu = 0;
+  };
+  std::optional<Snapshot> spanEnd_;
 };

@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
 
   Runner runner(engine, sdl.get(), window);
   if (opt.frames) runner.quitAfterFrames(*opt.frames);
-  if (opt.frameStats) runner.measureFrames(*opt.frameStats);
+  if (!opt.frameStatsSpan.empty()) runner.measureSpan(opt.frameStatsSpan);
+  else if (opt.frameStats) runner.measureFrames(*opt.frameStats);
   runner.open(opt.screen);
   int rc = 0;
   if (!opt.script.empty()) {

@@ -6,6 +6,7 @@
 #include "platform/Element.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "platform/Spans.h"
 #include "platform/Text.h"
 
 namespace {
@@ -82,6 +83,7 @@ void CoinEffect::fixedUpdate() {
     isLerping = false;
     if (award) award->land();
     else CoinsHelper::upCoins(1);
+    platform::spans::end("rain");
     platform::Engine::current().destroy(element());
   }
 }
@@ -97,6 +99,7 @@ platform::Routine CoinRain::run() const {
         coin->localScale = rain.launchPoint->localScale;
         coin->setWorldPosition(rain.launchPoint->worldPosition());
         if (auto* effect = coin->getComponent<CoinEffect>()) {
+          platform::spans::start("rain");
           effect->timeTakenDuringLerp = rain.flight;
           effect->endTarget = rain.destination;
           effect->textDown = rain.countDown;
