@@ -108,14 +108,16 @@ TEST(TenQuestionGame, AWholeGameFromTheMainScreenToTheFinishScreen) {
       } else if (plan[level - 1] == Play::Wrong) {
         g.driver->click(g.answerPath((c + 1) % 4));
       } else {
-        g.driver->seconds(31.6);  // no answer: the question's time runs out
+        // No answer: the question's time runs out (timed from the moment it does,
+        // as the rising points are seen only until they reach the score).
+        for (double t = 0; t < 31.6 && !g.shown("Canvas/TimeUp"); t += 0.05) g.driver->seconds(0.05);
         EXPECT_TRUE(g.shown("Canvas/TimeUp"));
         g.driver->seconds(0.35);  // a time-out is not a choice: nothing blinks
         EXPECT_EQ(g.button(c)->look(), ButtonAnswer::Look::Normal);
       }
       (void)started;
       // The reveal 1.5 s after the answer: right look on the right answer.
-      g.driver->seconds(1.55);
+      g.driver->seconds(plan[level - 1] == Play::TimeOut ? 1.2 : 1.55);
       EXPECT_EQ(g.button(c)->look(), ButtonAnswer::Look::Correct);
       if (plan[level - 1] == Play::Wrong) {
         EXPECT_EQ(g.button((c + 1) % 4)->look(), ButtonAnswer::Look::Incorrect);
