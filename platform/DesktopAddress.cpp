@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::string_view kStoreWeb = "https://play.google.com/store/";
 
-bool hasBlankOrControl(std::string_view s) {
-  for (unsigned char c : s)
-    if (c <= 0x20 || c == 0x7F) return true;
-  return false;
-}
-
 // A market query as a web query: what may stand in a query stays (an
 // existing %XX escape too, and "+", which means a blank in both), anything
 // else is percent-encoded, so the web address has no blank in it.
@@ -53,7 +47,19 @@ std::string storePage(std::string_view rest) {
 
 }  // namespace
 
+bool hasBlankOrControl(std::string_view address) {
+  if (!text::isValidUtf8(address)) return true;
+  for (char32_t c : text::decode(address)) {
+    bool blankOrControl = c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || c == 0x180E ||
+                          (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+                          (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0xFEFF;
+    if (blankOrControl) return true;
+  }
+  return false;
+}
+
 std::string desktopAddress(const std::string& url) {
+  if (hasBlankOrControl(url)) return "";
   size_t colon = url.find(':');
   if (colon == std::string::npos) return "";
   std::string scheme = text::toLower(url.substr(0, colon));
@@ -62,7 +68,6 @@ std::string desktopAddress(const std::string& url) {
     if (!text::startsWith(rest, "//")) return "";
     return storePage(rest.substr(2));
   }
-  if (hasBlankOrControl(url)) return "";
   if (scheme == "http" || scheme == "https") return text::startsWith(rest, "//") && rest.size() > 2 ? url : "";
   if (scheme == "mailto") return rest.empty() ? "" : url;
   return "";

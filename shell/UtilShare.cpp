@@ -1,6 +1,7 @@
 // Util's links to the world outside the game: share sheet, problem-report
 // mail, store pages.
 #include "language/Idioma.h"
+#include "platform/DesktopAddress.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
@@ -75,13 +76,13 @@ void Util::goToRateApp(const std::string& pakage) {
   if (Platform::isAndroid()) openUrl("market://details?id=" + pakage);
   else if (Platform::isIPhone())
     openUrl("itms-apps://" + AppParams::config("stores.iosHost") + "/app/id" + IphoneId::getIphoneId(pakage));
-  else openUrl("market://search?q=Vorla Games");
+  else openUrl("market://search?q=Vorla+Games");
 }
 
 void Util::goToMyAPPs() {
   if (Platform::isAndroid()) openUrl("market://search?q=pub:Vorla+Games");
   else if (Platform::isIPhone()) openUrl(AppParams::config("stores.iosDeveloperPage"));
-  else openUrl("market://search?q=Vorla Games");
+  else openUrl("market://search?q=Vorla+Games");
 }
 
 std::string Util::getDownloadLink() {
@@ -116,10 +117,16 @@ bool Util::isAppIsntalled(const std::string& package) {
 }
 
 bool Util::openWebLink(const std::string& url) {
+  // A blank or control character anywhere refuses it before anything else
+  // reads it (a line break could start a second address for the opener).
+  if (platform::hasBlankOrControl(url)) {
+    platform::Log::warning("Link not opened, it holds a blank or a control character");
+    return false;
+  }
   std::string scheme = platform::text::toLower(url.substr(0, url.find(':')));
   bool web = (scheme == "http" || scheme == "https") && platform::text::startsWith(url.substr(scheme.size()), "://") &&
              url.size() > scheme.size() + 3;
-  if (!web || url.find_first_of(" \t\r\n") != std::string::npos) {
+  if (!web) {
     platform::Log::warning("Link not opened, not a web address: " + url);
     return false;
   }

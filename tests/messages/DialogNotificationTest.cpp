@@ -125,7 +125,7 @@ TEST(DialogNotification, NeverAgainKeysAndANewIdForTheSamePackage) {
     a.press(button);
     EXPECT_FALSE(a.shown());
     EXPECT_EQ(a.engine->prefs().getInt("NO_MORE" + kPkg + "40"), 1);
-    if (button == "Button2") EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=Vorla Games");
+    if (button == "Button2") EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=Vorla+Games");
     else EXPECT_EQ(Util::lastOpenedUrl(), "");
     a.nextDay(3);
     a.load();
@@ -178,6 +178,13 @@ TEST(DialogNotification, LinksOpenOnlyOnTheWeb) {
       {"file:///etc/passwd", ""},
       {"javascript:alert(1)", ""},
       {"market://details?id=x", ""},
+      // a blank or control character anywhere: never opened
+      {"https://example.org/a\nfile:///etc/passwd", ""},
+      {"https://example.org/a\vfile:///etc/passwd", ""},
+      {"https://example.org/a\xc2\x85" "file:///etc/passwd", ""},
+      {"https://example.org/a\xe2\x80\xa8" "file:///etc/passwd", ""},
+      {"https://example.org/a\xe2\x80\xae" "fdp.exe", ""},
+      {"https://example.org/a\x1b[2J", ""},
   };
   for (auto& [link, opened] : links) {
     SCOPED_TRACE(link);
@@ -403,7 +410,7 @@ TEST(DialogNotification, ACriticalUpdateKeepsComingBack) {
   a.load();
   ASSERT_TRUE(a.shown());
   a.press("Button2");
-  EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=Vorla Games");
+  EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=Vorla+Games");
   EXPECT_EQ(a.engine->prefs().getInt("NO_MORE" + kPkg + "2"), 0);
   a.load();
   EXPECT_TRUE(a.shown()) << "on the next load of the main screen";

@@ -32,7 +32,7 @@ TEST(StoreLinks, ByPlatform) {
 
   f.engine->app().setPlatformId("LinuxPlayer");
   Util::goToRateApp();
-  EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=Vorla Games");
+  EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=Vorla+Games");
   EXPECT_EQ(Util::getDownloadLink(), "https://play.google.com/store/apps/details?id=com.vorla.trivia");
   EXPECT_EQ(IphoneId::getIphoneId("com.vorla.trivia"), "com.vorla.trivia");
 

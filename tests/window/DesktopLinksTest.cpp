@@ -41,7 +41,7 @@ TEST(DesktopLinks, TheSideMenuRatesOnTheWebAndSharesThroughTheClipboard) {
     f.driver->seconds(0.5);
   };
   choose("ButtonRate");
-  EXPECT_EQ(f.sdl->lastUrl, "https://play.google.com/store/search?q=Vorla%20Games&c=apps");
+  EXPECT_EQ(f.sdl->lastUrl, "https://play.google.com/store/search?q=Vorla+Games&c=apps");
   choose("ButtonShare");
   char* clip = SDL_GetClipboardText();
   std::string copied = clip ? clip : "";
