@@ -17,7 +17,8 @@
 
 std::string CanvasFinish::getSpriteTema(int mode) const {
   const GameModeInfo* info = GameModes::find(mode);
-  return (info ? info : &GameModes::all().back())->picture;
+  if (!info && !GameModes::all().empty()) info = &GameModes::all().back();
+  return info ? info->picture : "";
 }
 
 void CanvasFinish::onEnable() {

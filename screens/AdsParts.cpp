@@ -14,6 +14,7 @@
 #include "screens/ScreenBuilders.h"
 #include "shell/App.h"
 #include "shell/AppParams.h"
+#include "shell/GameModes.h"
 #include "shell/GamePref.h"
 #include "shell/SceneManagerVorla.h"
 
@@ -95,11 +96,11 @@ void buildCanvasToastDailyCoins(Element& root) {
 std::vector<sdk::HouseCreative> houseCreatives() {
   std::vector<sdk::HouseCreative> out;
   int playing = GamePref::getGameMode();
-  for (int mode = 1; mode <= 6; ++mode) {
+  for (const GameModeInfo& info : GameModes::all()) {
+    int mode = info.number;
     if (mode == playing) continue;  // the other modes, not the one being played
-    std::string body = std::string("descripcion_") + modeNameTag(mode);
-    out.push_back({"mode" + std::to_string(mode) + ".svg", kit::palette::mode[mode - 1],
-                   Idioma::getText(modeNameTag(mode)), Idioma::getText(body), Idioma::getText("ad_play"),
+    out.push_back({info.picture, info.color, Idioma::getText(info.titleTag),
+                   Idioma::getText("descripcion_" + info.titleTag), Idioma::getText("ad_play"),
                    [mode] { SceneManagerVorla::goToScene(mode); }});
   }
   std::string store = AppParams::config("stores.developerPage");

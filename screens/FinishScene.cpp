@@ -71,7 +71,7 @@ void buildFinishScene(Element& root) {
   finish->paquetCoin = award;
   finish->imageTema = modeImage;
 
-  Button* next = kit::button(c, "ButtonSiguiente", "jugar_otra_vez", kit::palette::mode[3],
+  Button* next = kit::button(c, "ButtonSiguiente", "jugar_otra_vez", kit::palette::green,
                              [finish] { finish->buttonClickSiguiente(); }, 52);
   next->element()->anchor(0.5f, 0, 0, 1200, 760, 140);
   platform::bindKey(c, Key::Enter, next);  // at a desk, Enter plays again
@@ -82,7 +82,7 @@ void buildFinishScene(Element& root) {
   Button* achievements = kit::button(c, "ButtonAchievements", "logros", kit::palette::button,
                                      [finish] { finish->openAchivements(); }, 40);
   achievements->element()->anchor(0.5f, 0, 200, 1390, 380, 120);
-  Button* share = kit::button(c, "ButtonShare", "compartir", kit::palette::mode[0],
+  Button* share = kit::button(c, "ButtonShare", "compartir", kit::palette::violet,
                               [finish] { finish->sharePoints(); }, 40);
   share->element()->anchor(0.5f, 0, 0, 1560, 560, 120);
   ads::banner(c);

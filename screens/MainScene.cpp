@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "coins/CoinsHelper.h"
 #include "language/Idioma.h"
 #include "shell/GameModes.h"
@@ -22,14 +24,57 @@
 
 using namespace platform;
 
-std::string modeNameTag(int mode) {
-  const GameModeInfo* info = GameModes::find(mode);
-  return info ? info->titleTag : "";
-}
-
 namespace {
 Color shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 Color lighten(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
+
+// One button per mode of the table, two in a row, each a picture over its
+// name, between the title and the sign-in panel: the rows share that room
+// (three rows have the full size), and a last mode alone sits in the middle.
+void modeButtons(Element* c, SceneManagerVorla* router) {
+  constexpr float kTop = 580, kRoom = 945, kGap = 35, kFullPitch = 315;
+  const std::vector<GameModeInfo>& all = GameModes::all();
+  const int rows = static_cast<int>((all.size() + 1) / 2);
+  const float pitch = rows > 0 ? std::min(kFullPitch, kRoom / static_cast<float>(rows)) : kFullPitch;
+  const float h = pitch - kGap, s = h / (kFullPitch - kGap);
+  std::vector<Button*> buttons;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const GameModeInfo& info = all[i];
+    int mode = info.number;
+    const int col = static_cast<int>(i % 2), row = static_cast<int>(i / 2);
+    const bool alone = col == 0 && i + 1 == all.size();
+    Color tone = info.color;
+    Button* b = kit::button(c, "ButtonMode" + std::to_string(mode), "", colors::white,
+                            [router, mode] { router->openScene(mode); });
+    buttons.push_back(b);
+    Element* e = b->element();
+    e->anchor(0.5f, 0, alone ? 0 : col == 0 ? -240 : 240, kTop + h / 2 + static_cast<float>(row) * pitch, 450, h);
+    auto* face = e->getComponent<Image>();
+    face->cornerRadius = 36 * s;
+    face->vertexColors = std::array<Color, 4>{lighten(tone, 0.12f), lighten(tone, 0.12f), shade(tone, 0.82f),
+                                              shade(tone, 0.82f)};
+    face->outlineWidth = 4;
+    face->outlineColor = Color{1, 1, 1, 0.22f};
+    Element* disc = e->addChild("IconBack");
+    disc->anchor(0.5f, 0, 0, 100 * s, 150 * s, 150 * s);
+    auto* discImage = disc->addComponent<Image>(Color{1, 1, 1, 0.18f});
+    discImage->cornerRadius = 75 * s;
+    discImage->raycastTarget = false;
+    Element* pic = e->addChild("Icon");
+    pic->anchor(0.5f, 0, 0, 100 * s, 104 * s, 104 * s);
+    auto* picImage = pic->addComponent<Image>(colors::white, info.picture);
+    picImage->raycastTarget = false;
+    picImage->preserveAspect = true;
+    Label* name = kit::tagLabel(e, "Text", info.titleTag, 44 * std::min(1.0f, s + 0.15f), kit::palette::text);
+    name->bold = true;
+    name->bestFit = true;
+    name->minFontSize = 24;
+    name->shadow = true;
+    name->element()->anchor(0.5f, 1, 0, -48 * s, 410, 80 * s);
+  }
+  // At a desk, the number keys choose a mode (1 to 9).
+  platform::bindNumberKeys(c, buttons);
+}
 }  // namespace
 
 // The game-services panel: a sign-in button while signed out, the
@@ -95,42 +140,7 @@ void buildMainScene(Element& root) {
   t->minFontSize = 60;
   toastPlace(c, 460, 130);  // over the title: the mode buttons stay free
 
-  // The six modes, two columns by three rows, each a picture over its name.
-  std::vector<Button*> modes;
-  for (const GameModeInfo& info : GameModes::all()) {
-    int mode = info.number;
-    int col = (mode - 1) % 2, row = (mode - 1) / 2;
-    Color tone = kit::palette::mode[mode - 1];
-    Button* b = kit::button(c, "ButtonMode" + std::to_string(mode), "", colors::white,
-                            [router, mode] { router->openScene(mode); });
-    modes.push_back(b);
-    Element* e = b->element();
-    e->anchor(0.5f, 0, col == 0 ? -240 : 240, 720 + row * 315, 450, 280);
-    auto* face = e->getComponent<Image>();
-    face->cornerRadius = 36;
-    face->vertexColors = std::array<Color, 4>{lighten(tone, 0.12f), lighten(tone, 0.12f), shade(tone, 0.82f),
-                                              shade(tone, 0.82f)};
-    face->outlineWidth = 4;
-    face->outlineColor = Color{1, 1, 1, 0.22f};
-    Element* disc = e->addChild("IconBack");
-    disc->anchor(0.5f, 0, 0, 100, 150, 150);
-    auto* discImage = disc->addComponent<Image>(Color{1, 1, 1, 0.18f});
-    discImage->cornerRadius = 75;
-    discImage->raycastTarget = false;
-    Element* pic = e->addChild("Icon");
-    pic->anchor(0.5f, 0, 0, 100, 104, 104);
-    auto* picImage = pic->addComponent<Image>(colors::white, info.picture);
-    picImage->raycastTarget = false;
-    picImage->preserveAspect = true;
-    Label* name = kit::tagLabel(e, "Text", info.titleTag, 44, kit::palette::text);
-    name->bold = true;
-    name->bestFit = true;
-    name->minFontSize = 24;
-    name->shadow = true;
-    name->element()->anchor(0.5f, 1, 0, -48, 410, 80);
-  }
-  // At a desk, 1 to 6 choose a mode.
-  platform::bindNumberKeys(c, modes);
+  modeButtons(c, router);
   ui::mainSceneBehaviours(c);
 
   // Places kept for the sign-in panel, the banner and the dialogs (the rate

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "shell/GameModes.h"
 
 namespace platform {
 class Engine;
@@ -6,3 +9,6 @@ class Engine;
 
 // Registers every screen and template of the game with the engine.
 void registerScreens(platform::Engine& engine);
+
+// The game's own modes, one row each (screens/GameModeTable.cpp).
+std::vector<GameModeInfo> gameModeTable();

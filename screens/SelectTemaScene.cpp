@@ -22,9 +22,9 @@ void buildSelectTemaScene(Element& root) {
   toastPlace(c, 615);  // between the prompt and the themes
 
   auto* select = c->addComponent<CanvasSelectTema>();
-  Button* b1 = kit::button(c, "ButtonTema1", "", kit::palette::mode[1], nullptr, 60);
+  Button* b1 = kit::button(c, "ButtonTema1", "", kit::palette::blue, nullptr, 60);
   b1->element()->anchor(0.5f, 0.5f, 0, -120, 860, 260);
-  Button* b2 = kit::button(c, "ButtonTema2", "", kit::palette::mode[2], nullptr, 60);
+  Button* b2 = kit::button(c, "ButtonTema2", "", kit::palette::orange, nullptr, 60);
   b2->element()->anchor(0.5f, 0.5f, 0, 220, 860, 260);
   for (Button* b : {b1, b2}) {
     Label* l = kit::label(b->element(), "Text", "", 64, kit::palette::text);

@@ -24,10 +24,13 @@ inline constexpr platform::Color accent = platform::Color::rgba(0xFF, 0xC8, 0x3D
 inline constexpr platform::Color text = platform::Color::rgba(0xFF, 0xFF, 0xFF);
 inline constexpr platform::Color textDim = platform::Color::rgba(0xC9, 0xCE, 0xF0);
 inline constexpr platform::Color button = platform::Color::rgba(0x3D, 0x7B, 0xF2);
-inline constexpr platform::Color mode[6] = {
-    platform::Color::rgba(0x8E, 0x5C, 0xF0), platform::Color::rgba(0x3D, 0x7B, 0xF2),
-    platform::Color::rgba(0xF2, 0x6B, 0x3D), platform::Color::rgba(0x2F, 0xB5, 0x8A),
-    platform::Color::rgba(0xE8, 0x4A, 0x8B), platform::Color::rgba(0xF2, 0xA9, 0x3D)};
+// Bright tones for the modes' buttons and the screens' main actions.
+inline constexpr platform::Color violet = platform::Color::rgba(0x8E, 0x5C, 0xF0);
+inline constexpr platform::Color blue = platform::Color::rgba(0x3D, 0x7B, 0xF2);
+inline constexpr platform::Color orange = platform::Color::rgba(0xF2, 0x6B, 0x3D);
+inline constexpr platform::Color green = platform::Color::rgba(0x2F, 0xB5, 0x8A);
+inline constexpr platform::Color pink = platform::Color::rgba(0xE8, 0x4A, 0x8B);
+inline constexpr platform::Color amber = platform::Color::rgba(0xF2, 0xA9, 0x3D);
 }  // namespace palette
 
 // The screen's "Canvas": stretched over the screen with a gradient background.

@@ -57,10 +57,10 @@ TEST(Routes, GoToSceneStoresModePointsLevelInOrderAndOpensTheScreen) {
 }
 
 TEST(Routes, SelectGameAndFinish) {
+  Shell s;
   EXPECT_EQ(SceneManagerVorla::selectGame(0), "GameSceneDiez");
   EXPECT_EQ(SceneManagerVorla::selectGame(7), "GameSceneDiez");
   EXPECT_EQ(SceneManagerVorla::selectGame(2), "SelectTemaScene");
-  Shell s;
   s.driver->open("GameSceneDuelo");
   SceneManagerVorla::goToFinish();
   s.driver->frames(1);

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/WallClock.h"
+#include "screens/Screens.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +57,7 @@ EngineFixture::EngineFixture(uint32_t seed) : temp(std::make_unique<TempDir>()) 
   o.dataDir = temp->path();
   o.seed = seed;
   engine = std::make_unique<platform::Engine>(o);
+  GameModes::install(gameModeTable());  // the game's modes, also where no screen is registered
   driver = std::make_unique<platform::Driver>(*engine);
 }
 
@@ -65,6 +67,7 @@ EngineFixture::EngineFixture(const fs::path& dataDir, uint32_t seed) {
   o.dataDir = dataDir;
   o.seed = seed;
   engine = std::make_unique<platform::Engine>(o);
+  GameModes::install(gameModeTable());  // the game's modes, also where no screen is registered
   driver = std::make_unique<platform::Driver>(*engine);
 }
 

@@ -39,7 +39,8 @@ std::filesystem::path sourceDir();
 // award already given, so neither covers what the test looks at.
 void withoutAdsAndDailyAward(platform::Engine& engine);
 
-// An engine on a temporary data folder and a seeded random source.
+// An engine on a temporary data folder and a seeded random source, with the
+// game's table of modes in place.
 struct EngineFixture {
   explicit EngineFixture(uint32_t seed = 1234);
   explicit EngineFixture(const std::filesystem::path& dataDir, uint32_t seed = 1234);
