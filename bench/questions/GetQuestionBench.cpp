@@ -112,12 +112,12 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     platform::Log::setQuiet(true);
-    Logs::isDebug = false;
     platform::Engine::Options o;
     o.packageDir = VORLA_BENCH_PACKAGE_DIR;
     o.dataDir = root / "data";
     o.seed = 1;
     platform::Engine engine(o);
+    Logs::isDebug() = false;  // the switch belongs to the engine
     auto& prefs = engine.prefs();
     prefs.setString("IDIOMA", "es");
     prefs.setInt("game_mode", 2);
