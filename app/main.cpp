@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Speech.h"
+#include "platform/Text.h"
 #include "platform/sdl/SdlBackend.h"
 #include "screens/Screens.h"
 #include "shell/Sound.h"
@@ -91,7 +92,13 @@ int main(int argc, char** argv) {
   // Held so that it can end (closing and syncing the preferences) before a quick exit.
   std::optional<platform::Engine> running;
   platform::Engine& engine = running.emplace(eo);
-  for (auto& [key, value] : opt.config) engine.app().setValue(key, value);
+  for (auto& [given, value] : opt.config) {
+    std::string key = platform::text::sanitize(given);
+    // The advertising stand-in names its own settings (desktopAds.*).
+    if (!engine.app().has(key) && !platform::text::startsWith(key, "desktopAds."))
+      platform::Log::warning("--config " + key + " is not a value of the build configuration and changes nothing");
+    engine.app().replaceForRun(key, platform::text::sanitize(value));
+  }
   platform::Log::info(engine.app().productName() + " " + engine.app().version() + " from " +
                       eo.packageDir.string() + ", data in " + eo.dataDir.string());
   registerScreens(engine);

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,15 @@ class AppInfo {
   bool has(const std::string& key) const { return values_.count(key) > 0; }
   // The keys that start with prefix, in order (e.g. "desktopAds.").
   std::vector<std::string> keysStartingWith(const std::string& prefix) const;
-  // Replaces a value for this run (tests, the --config option).
+  // Sets a value as the build configuration would (tests).
   void setValue(const std::string& key, const std::string& value) { values_[key] = value; }
+  // Replaces a value for this run only (the --config option): the game goes
+  // by it, but stores nothing on its account.
+  void replaceForRun(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    runValues_.insert(key);
+  }
+  bool replacedForRun(const std::string& key) const { return runValues_.count(key) > 0; }
 
   // The platform identifier the framework reports.
   std::string platformId() const { return platformId_; }
@@ -51,6 +59,7 @@ class AppInfo {
   std::filesystem::path packageDir_;
   std::filesystem::path dataDir_;
   std::map<std::string, std::string> values_;
+  std::set<std::string> runValues_;
   std::string platformId_ = "LinuxPlayer";
 };
 

@@ -21,7 +21,9 @@ void App::saveFirstCoins(bool firtsCoins) {
 }
 
 void App::awake() {
-  if (isAdsFree) Admob::setIsAdmob(false);
+  // Only a build without advertising switches it off for good; a run told
+  // so on the command line plays without it and stores nothing.
+  if (isAdsFree && !platform::Engine::current().app().replacedForRun("adsFree")) Admob::setIsAdmob(false);
   Logs::isDebug() = isDebugVorla;
   if (!Idioma::isSavedIdioma()) Idioma::saveIdioma(Idioma::SPANISH);
   SaveNotice::ensure();

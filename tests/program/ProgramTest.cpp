@@ -162,3 +162,34 @@ TEST(Program, ScriptsPlayWholeGamesOfTheScreenLongModes) {
     EXPECT_GT(p.getInt("POINTS_TEMA_GAME" + std::to_string(c.mode) + "es"), 0);
   }
 }
+
+// A run's replacement values are for that run only: advertising switched off
+// with --config stays on for the next run, and a key the build configuration
+// does not have, in any section, is named.
+TEST(Program, ConfigReplacementsAreForTheRunOnlyAndUnknownKeysAreNamed) {
+  TempDir d;
+  std::string base = std::string(VORLA_PROGRAM) + " --headless --data-dir " + d.path().string() + " --seconds 1";
+  auto terminal = [](const std::string& cmd) {
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    std::string out;
+    char buf[512];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    EXPECT_EQ(WEXITSTATUS(pclose(p)), 0) << cmd << ": " << out;
+    return out;
+  };
+  std::string out = terminal(base + " --config adsFree=true --config notifications.endpont=x --config colour=red"
+                                    " --config stores.androidWeb=https://example.org/ --config desktopAds.bannerFils=false");
+  EXPECT_NE(out.find("notifications.endpont"), std::string::npos) << out;
+  EXPECT_NE(out.find("colour"), std::string::npos) << out;
+  EXPECT_NE(out.find("desktopAds.bannerFils"), std::string::npos) << out;
+  EXPECT_EQ(out.find("stores.androidWeb"), std::string::npos) << "a known key is not warned about: " << out;
+  {
+    platform::PreferenceStore p;
+    p.open(d.path() / "preferences.sqlite");
+    EXPECT_FALSE(p.hasKey("isAdmob")) << "the run's adsFree was stored";
+  }
+  terminal(base);
+  platform::PreferenceStore p;
+  p.open(d.path() / "preferences.sqlite");
+  EXPECT_EQ(p.getInt("isAdmob", 1), 1);
+}
