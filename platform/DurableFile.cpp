@@ -36,7 +36,7 @@ fs::path durableTemporary(const fs::path& file) {
 
 bool replaceFileDurably(const fs::path& file, std::string_view bytes, std::string& why) {
   fs::path tmp = durableTemporary(file);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
     why = failure("cannot create", tmp);
     return false;

@@ -11,7 +11,7 @@ namespace platform::sdl {
 struct ImageCodecs {
   decltype(&::IMG_Load) Load = nullptr;
   decltype(&::IMG_LoadSizedSVG_RW) LoadSizedSVG_RW = nullptr;
-  decltype(&::IMG_SavePNG) SavePNG = nullptr;
+  decltype(&::IMG_SavePNG_RW) SavePNG_RW = nullptr;
   decltype(&::IMG_Quit) Quit = nullptr;
   bool ok = false;
 

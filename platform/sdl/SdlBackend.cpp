@@ -6,6 +6,7 @@
 
 #include "platform/Camera.h"
 #include "platform/DesktopAddress.h"
+#include "platform/DurableFile.h"
 #include "platform/Engine.h"
 #include "platform/sdl/ImageCodecs.h"
 #include "platform/InputField.h"
@@ -343,19 +344,66 @@ SDL_Surface* SdlBackend::capture(Engine& engine, Painter::Paint how) {
   return s;
 }
 
+namespace {
+// An SDL stream that appends what is written to a string.
+SDL_RWops* writerInto(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* r) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(r->hidden.unknown.data1)->size()); };
+  rw->seek = [](SDL_RWops* r, Sint64, int) -> Sint64 { return SDL_RWsize(r); };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* r, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(r->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* r) -> int {
+    SDL_FreeRW(r);
+    return 0;
+  };
+  return rw;
+}
+}  // namespace
+
 bool SdlBackend::saveScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error) {
+  namespace fs = std::filesystem;
+  // Only into a folder that is there, only over a regular file: a picture
+  // never makes folders, nor writes into a device or a link.
+  const std::string named = "cannot write \"" + file.string() + "\": ";
+  fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  std::error_code ec;
+  if (file.filename().empty() || file.filename() == "." || file.filename() == "..") {
+    error = named + "it names a folder, not a file";
+    return false;
+  }
+  if (!fs::is_directory(folder, ec)) {
+    error = named + "there is no folder \"" + folder.string() + "\"";
+    return false;
+  }
+  fs::file_status target = fs::symlink_status(file, ec);
+  if (fs::exists(target) && !fs::is_regular_file(target)) {
+    error = named + "it is there and not a regular file";
+    return false;
+  }
   SDL_Surface* s = capture(engine);
   if (!s) {
     error = std::string("cannot read the picture: ") + SDL_GetError();
     return false;
   }
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   const ImageCodecs& img = ImageCodecs::get();
-  int rc = img.ok ? img.SavePNG(s, file.string().c_str()) : -1;
+  std::string png;
+  SDL_RWops* out = img.ok ? writerInto(png) : nullptr;
+  int rc = out ? img.SavePNG_RW(s, out, 1) : -1;
   SDL_FreeSurface(s);
-  if (rc != 0) {
-    error = "cannot write \"" + file.string() + "\": " + SDL_GetError();
+  if (rc != 0 || png.empty()) {
+    error = named + SDL_GetError();
+    return false;
+  }
+  // Through a temporary beside it and a rename: the file is whole or as it was.
+  std::string why;
+  if (!replaceFileDurably(file, png, why)) {
+    error = named + why;
     return false;
   }
   return true;

@@ -141,7 +141,9 @@ TEST(ProgramWindow, AWindowThatQuitsAtOnceKeepsWhatTheRunStoredAndPrinted) {
 
 TEST(ProgramWindow, HeadlessScreenshotsOfAnyScreen) {
   TempDir d;
+  std::filesystem::create_directory(d.path() / "shots");
   std::string file = (d.path() / "shots" / "duel.png").string();
+  std::ofstream(file) << "an older picture";  // replaced whole
   Outcome o = run(d, kGl, "--headless --screen GameSceneDuelo --seconds 0.5 --screenshot " + file);
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_NE(o.out.find("\xE2\x86\x90\n"), std::string::npos) << o.out;  // still tells the labels (the back arrow)
@@ -149,10 +151,52 @@ TEST(ProgramWindow, HeadlessScreenshotsOfAnyScreen) {
   ASSERT_NE(png.s, nullptr);
   EXPECT_GT(png.picture()->distinctColours(), 50);
 
+  EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+
   Outcome names = run(d, "", "--list-screens");
   EXPECT_EQ(names.code, 0);
   for (const char* s : {"MainScene\n", "FinishScene\n", "GameSceneReto\n"})
     EXPECT_NE(names.out.find(s), std::string::npos) << names.out;
+}
+
+// A picture is written only into a folder that is there and over nothing but
+// a regular file; anything else fails with a message naming the file, and
+// neither a folder nor a file appears on the way.
+TEST(ProgramWindow, ScreenshotsGoOnlyToRegularFilesInExistingFolders) {
+  TempDir d;
+  std::filesystem::path kept = d.path() / "kept.txt";
+  std::ofstream(kept) << "kept";
+  std::filesystem::create_symlink(kept, d.path() / "link.png");
+  std::filesystem::create_directory(d.path() / "folder.png");
+  struct Case {
+    std::string file;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {(d.path() / "missing" / "deeper" / "x.png").string(), "there is no folder"},
+      {"/proc/self/mem", "/proc/self/mem"},
+      {"/dev/null", "not a regular file"},
+      {(d.path() / "link.png").string(), "not a regular file"},
+      {(d.path() / "folder.png").string(), "not a regular file"},
+      {d.path().string() + "/", "names a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Outcome o = run(d, kGl, "--headless --seconds 0.2 --screenshot " + c.file);
+    EXPECT_EQ(o.code, 1) << o.err;
+    EXPECT_NE(o.err.find("cannot write \"" + c.file + "\""), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(c.why), std::string::npos) << o.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(d.path() / "missing"));
+  std::ifstream in(kept);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+  EXPECT_TRUE(std::filesystem::is_symlink(d.path() / "link.png"));
+  // A script's screenshot command follows the same rules.
+  std::string script = writeScript(d, "shot.txt", "screenshot " + (d.path() / "none" / "a.png").string() + "\n");
+  Outcome o = run(d, kGl, "--headless --script " + script);
+  EXPECT_EQ(o.code, 1) << o.err;
+  EXPECT_NE(o.err.find("there is no folder"), std::string::npos) << o.err;
+  EXPECT_FALSE(std::filesystem::exists(d.path() / "none"));
 }
 
 TEST(ProgramWindow, TheSampleScriptPasses) {
