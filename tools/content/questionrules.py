@@ -28,7 +28,7 @@ PLAYABLE_WRITTEN = frozenset()
 PLAYABLE_ALL_WRITTEN = False
 # Generated themes (keys) not yet playable everywhere, reported like the
 # written ones until their generator fills them.
-PLAYABLE_PENDING = frozenset({"calling", "domains"})
+PLAYABLE_PENDING = frozenset()
 
 _APOSTROPHES = str.maketrans({"\u2019": "'", "\u2018": "'", "`": "'", "\u02bc": "'", "\u00b4": "'"})
 _LATIN_OK_RU = re.compile(r"^([.+]?[A-Za-z]{1,3}|[IVXLCDM]+)$")

@@ -164,7 +164,8 @@ HARD_TARGET = rules.PLAYABLE_HARD + 5
 def settle(L, level, known=None, target=HARD_TARGET):
     """Moves the boundary between difficulties 3, 4 and 5 so that each of the
     two hardest has enough subjects: the least known of the level below move
-    up (difficulty 4 refills from 3 after giving to 5; 3 keeps fifteen).
+    up (difficulty 4 refills from 3 after giving to 5; 3 keeps fifteen), and
+    where 5 has more than enough its best known come down to a thin 4.
     `level` (subject -> difficulty) is changed in place and returned."""
     known = known or L.fame
     for d, keep in ((5, 10), (4, 15)):
@@ -172,16 +173,25 @@ def settle(L, level, known=None, target=HARD_TARGET):
         lack = target - sum(1 for v in level.values() if v == d)
         for k in below[:max(0, min(lack, len(below) - keep))]:
             level[k] = d
+    # Where the least known crowd at 5 (a theme of small states), its best known come down to 4.
+    above = sorted((k for k, v in level.items() if v == 5), key=lambda k: (known(k), str(k)))
+    lack = target - sum(1 for v in level.values() if v == 4)
+    for k in above[:max(0, min(lack, len(above) - target))]:
+        level[k] = 4
     return level
 
 
-def eased(L, level, known=None, target=EASY_TARGET):
+def eased(L, level, known=None, target=EASY_TARGET, upto=2, crowded_first=False):
     """The subjects (keys of `level`, subject -> difficulty) asked with far
-    options and rated 1: the best-known of difficulty 2 (by `known`, else by
-    country fame), as many as the theme lacks at difficulty 1. Options far off
+    options and rated 1: the best-known of difficulty 2 (up to `upto`, where
+    far options leave nothing to know of the subject itself), by `known`,
+    else by country fame (or from the hardest level down, where it is the
+    crowded one), as many as the theme lacks at difficulty 1. Options far off
     make a question easier."""
     lack = target - sum(1 for d in level.values() if d == 1)
-    twos = sorted((k for k, d in level.items() if d == 2), key=lambda k: ((known or L.fame)(k), str(k)))
+    order = (lambda k: (-level[k], (known or L.fame)(k), str(k))) if crowded_first else \
+        (lambda k: ((known or L.fame)(k), str(k)))
+    twos = sorted((k for k, d in level.items() if 2 <= d <= upto), key=order)
     return set(twos[:max(0, lack)])
 
 
@@ -504,7 +514,7 @@ def countries_of_language(L, fair, official, spoken, names, level, among):
             yield Question("languages", level[code], L.text("country_of_language", rng, **slots), L.country(code), wrong)
 
 
-def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=None):
+def country_codes(L, seed, field, cuts, of_kind, country_kind, slot, guessable=None):
     """A code every country has (internet domain, dialling code) both ways;
     codes shared by several countries or territories are left out. A code that
     spells the country's name (.ml for Mali, .de for Deutschland) is asked only
@@ -529,13 +539,14 @@ def country_codes(L, theme, field, cuts, of_kind, country_kind, slot, guessable=
     # countries far off whose letters they plainly are (.de among .br, .jp...);
     # dialling codes tell nothing by their digits, so they are never eased.
     level = {c: L.difficulty(c, cuts) for c in codes}
-    ease = eased(L, {c: 2 for c in codes if level[c] <= 3 and not spells(c, value[c])}, target=EASY_TARGET // 2) \
+    ease = eased(L, {c: 2 for c in codes if level[c] <= 4 and not spells(c, value[c])}, target=EASY_TARGET // 2) \
         if guessable else set()
     # A typed domain is read off the country's letters too often to ask
     # without options: domains stay out of the single-answer bank.
     typed = not guessable
+    theme = "codes"  # internet domains and dialling codes are one theme
     for code in codes:
-        rng = seeded(L, theme, code)
+        rng = seeded(L, seed, code)
         sim = far(L, code, among) if code in ease else similar(L, code, among)
         d = level[code]
         mine = value[code]
@@ -984,7 +995,76 @@ def units(L):
                            str(answer), pick_wrong(rng, str(answer), near, window=4), single=True)
 
 
-THEMES = [capitals, continents, neighbours, currencies, languages, domains, calling_codes,
+def coasts(L):
+    """Countries with no coastline, and countries with no land border (the
+    island states), each way round: "like Switzerland, which of these has no
+    coastline?" and "unlike Switzerland, which of these has one?". Borders a
+    player may count (enclaves, bridges) and the Caspian shores leave a
+    country out."""
+    codes = sovereign(L)
+    among = frozenset(codes)
+    unsure = {c for pair in L.facts.overrides.get("extraBorders", []) for c in pair} | CASPIAN
+    by = L.facts.country_by_code
+    landlocked = [c for c in codes if by[c]["landlocked"] and c not in unsure]
+    coastal = {c for c in codes if not by[c]["landlocked"] and c not in CASPIAN}
+    islands = [c for c in codes if not by[c]["borders"] and c not in unsure and c in coastal]
+    bordered = {c for c in codes if by[c]["borders"]}
+    cuts = [40, 70, 100, 130]
+    parts = []
+    for subjects, others, alike, unlike in ((landlocked, coastal - set(landlocked), "no_coast", "has_coast"),
+                                            (islands, bordered & coastal, "no_land_border", "has_land_border")):
+        subjects = sorted(subjects, key=L.fame)
+        # Each half of the theme fills half of its hardest levels.
+        level = settle(L, {c: L.difficulty(c, cuts) for c in subjects}, target=HARD_TARGET // 2 + 6)
+        parts.append((subjects, others, alike, unlike, level))
+    # The other way round first: its easy questions count toward the theme's.
+    turned = []
+    for subjects, others, alike, unlike, level in parts:
+        mine = frozenset(subjects)
+        for code in subjects:
+            rng = seeded(L, "coasts", unlike, code)
+            near = [c for c in similar(L, code, among) if c in others]
+            if not near:
+                continue
+            wrong = pick_wrong(rng, L.country(near[0]), (L.country(c) for c in similar(L, code, mine)))
+            # A world-famous coast (Italy's) is easy to pick whatever the country beside it.
+            turned.append((code, Question("coasts", max(1, min(level[code], L.difficulty(near[0], cuts) + 1)),
+                                          L.text(unlike, rng, ref=L.country(code), ref_art=L.country_art(code)),
+                                          L.country(near[0]), wrong)))
+    # A small theme: a couple over the minimum at 1 leaves room for 2 and 3.
+    lack = rules.PLAYABLE_EASY + 3 - sum(1 for _, q in turned if q.difficulty == 1)
+    made = []
+    for subjects, others, alike, unlike, level in parts:
+        # "Like Mali, which has no coastline: Niger, Brazil, Japan or Canada?"
+        # asks nothing of Mali: far options ease any subject.
+        easy = eased(L, level, target=lack // 2, upto=5, crowded_first=True)
+        for i, code in enumerate(subjects):
+            rng = seeded(L, "coasts", alike, code)
+            refs = [subjects[i - k] for k in range(1, len(subjects))
+                    if not rules.shares_stem(L.country(subjects[i - k]), L.country(code))]
+            pool = far(L, code, among) if code in easy else similar(L, code, among)
+            wrong = pick_wrong(rng, L.country(code), (L.country(c) for c in pool if c in others))
+            made.append((code, Question("coasts", 1 if code in easy else level[code],
+                                        L.text(alike, rng, ref=L.country(refs[0]), ref_art=L.country_art(refs[0])),
+                                        L.country(code), wrong)))
+    # The two halves share the hardest levels: the best known of a crowded 5
+    # come down to a thin 4, then the least known of 2 and 3 go up a level.
+    made += turned
+    for source, target in ((5, 4), (2, 3), (3, 4)):
+        at = sorted((m for m in made if m[1].difficulty == source and m[1].wrong), key=lambda m: L.fame(m[0]),
+                    reverse=source < target)
+        lack = HARD_TARGET - sum(1 for _, q in made if q.difficulty == target and q.wrong)
+        for _, q in at[:max(0, min(lack, len(at) - (rules.PLAYABLE_HARD + 2 if source == 5 else 11)))]:
+            q.difficulty = target
+    for _, q in made:
+        yield q
+
+
+# The Caspian is a lake or a sea depending on whom one asks.
+CASPIAN = {"KZ", "TM", "AZ"}
+
+
+THEMES = [capitals, continents, neighbours, currencies, languages, domains, calling_codes, coasts,
           population, area, cities, elements, roman, arithmetic, calendar, units]
 
 
