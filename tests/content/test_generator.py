@@ -573,6 +573,27 @@ class WrittenThemes(unittest.TestCase):
         self.assertEqual(len(mine), 120)
         self.assertEqual(sum(1 for r in single if r[0] == "quiz en"), 120)
 
+    def test_the_report_shows_each_language_its_themes_levels_and_kinds(self):
+        import subprocess
+        import tempfile
+        with tempfile.TemporaryDirectory() as folder:
+            os.mkdir(os.path.join(folder, "written"))
+            with open(os.path.join(folder, "written", "quiz.json"), "w", encoding="utf-8") as f:
+                json.dump(written_theme(), f)
+            for base in [l.upper() for l in LANGS]:
+                rows = [("quiz " + base.lower(), 1, f"W{i}?", f"Answer{i}", ["x", "y", "z"]) for i in range(3)]
+                rows += [("made", d, f"G{d}?", f"Made{d}", ["x", "y", "z"]) for d in (1, 2, 4)]
+                generate.write_tsv(os.path.join(folder, base + ".tsv"), rows)
+                generate.write_tsv(os.path.join(folder, "SOLA_" + base + ".tsv"), [r[:4] + ([],) for r in rows[:1]])
+            out = subprocess.run([sys.executable, "-B", os.path.join(ROOT, "tools", "content", "report.py"), folder,
+                                  "--written", os.path.join(folder, "written"), "--sample", "1", "--seed", "1"],
+                                 capture_output=True, text=True).stdout
+        en = out[out.index("=== EN"):out.index("=== FR")]
+        self.assertRegex(en, r"made +generated +1 +1 +0 +1 +0 +3")
+        self.assertIn("generated: 1 themes, 3 questions (50 %), written: 1 themes, 3 questions (50 %)", en)
+        self.assertIn("SHORT (held) made: 1 at difficulty 1 (needs 60)", en)
+        self.assertIn("SHORT (not yet held) quiz en:", en)
+
     def test_the_themes_of_the_project_keep_every_rule(self):
         names = {}
         for l in LANGS:

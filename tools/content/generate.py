@@ -380,6 +380,8 @@ def _language_job(job):
             problems.append(line)
         else:
             notes.append(line)
+    notes += [f"written question gives its answer away ('{word}' only in question and answer): {text} -> {answer}"
+              for _theme, text, answer, word in written.pending_give_aways(written_themes, lang)]
     base = lang.upper()
     write_tsv(os.path.join(out, base + ".tsv"), standard)
     write_tsv(os.path.join(out, "SOLA_" + base + ".tsv"), single)

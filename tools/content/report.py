@@ -4,9 +4,10 @@
     report.py [SOURCES_DIR] [--written DIR] [--sample N] [--seed S]
 
 Counts per language, theme, source kind (generated or written) and difficulty,
-totals per kind, the single-word answers of the
-single-answer banks, any broken rule, and a sample of random questions per
-language. SOURCES_DIR defaults to build/question-sources, DIR (the written
+in both banks, the share of each source kind, the single-word answers of the
+single-answer banks, any broken rule, the themes short of being playable
+everywhere (and whether the build holds them to it yet), and a sample of
+random questions per language. SOURCES_DIR defaults to build/question-sources, DIR (the written
 themes, which tell their theme names) to content/written.
 """
 import argparse
@@ -65,9 +66,25 @@ def main():
             totals[kind][0] += 1
             totals[kind][1] += sum(c.values())
             print(f"  {theme:32} {kind:9} " + " ".join(f"{c[d]:5}" for d in range(1, 6)) + f" {sum(c.values()):6}")
-        print("  " + ", ".join(f"{kind}: {n} themes, {q} questions" for kind, (n, q) in sorted(totals.items())))
+        print("  " + ", ".join(f"{kind}: {n} themes, {q} questions ({100 * q / max(1, len(std)):.0f} %)"
+                               for kind, (n, q) in sorted(totals.items())))
         per = rules.counts(sola)
-        print("  single-answer bank: " + ", ".join(f"{t} {sum(c.values())}" for t, c in sorted(per.items())))
+        print(f"  single-answer bank {'':15} {'kind':9} {'d1':>5} {'d2':>5} {'d3':>5} {'d4':>5} {'d5':>5} {'all':>6}")
+        kinds = {}
+        for theme in sorted(per, key=lambda t: (t in mine, t)):
+            c = per[theme]
+            kind = "written" if theme in mine else "generated"
+            kinds[kind] = kinds.get(kind, 0) + sum(c.values())
+            print(f"  {theme:32} {kind:9} " + " ".join(f"{c[d]:5}" for d in range(1, 6)) + f" {sum(c.values()):6}")
+        print("  " + ", ".join(f"{kind}: {q} questions ({100 * q / max(1, len(sola)):.0f} %)"
+                               for kind, q in sorted(kinds.items())))
+        # Who is short of being playable everywhere, and whether the build holds it yet.
+        held = written.held_to_playable(written_themes, lang)
+        for theme, short in rules.playable_shortfalls(std, sola).items():
+            status = "held" if theme not in mine or theme in held else "not yet held"
+            print(f"  SHORT ({status}) {theme}: " + "; ".join(short))
+        for theme, text, answer, word in written.pending_give_aways(written_themes, lang):
+            print(f"  GIVE-AWAY (written, not yet held) {theme}: {text} -> {answer} ('{word}')")
         problems = rules.check_bank(lang, std, True, mine) + rules.check_bank(lang, sola, False, mine)
         total_problems += len(problems)
         for p in problems[:20]:

@@ -230,3 +230,17 @@ def names(themes, lang):
 def held_to_playable(themes, lang):
     """Names in `lang` of the written themes already held to the playable rule."""
     return {t.names[lang] for t in themes if rules.PLAYABLE_ALL_WRITTEN or t.key in rules.PLAYABLE_WRITTEN}
+
+
+def pending_give_aways(themes, lang):
+    """Written questions a word of whose answer only the question shares
+    (the rule generated themes keep), as (theme, question, answer, word):
+    listed until their writers reword them."""
+    out = []
+    for t in themes:
+        for q in t.questions:
+            question, answer, *wrong = q[lang]
+            word = rules.shared_word(question, answer, wrong)
+            if word:
+                out.append((t.names[lang], question, answer, word))
+    return out
