@@ -1,22 +1,26 @@
 #include "platform/Text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform::text {
 
 namespace {
-std::u32string decodeChecked(std::string_view s, bool& valid) {
-  valid = true;
-  std::u32string out;
-  out.reserve(s.size());
+// Walks the code points of `s`, giving `put` each one (U+FFFD for a broken
+// byte); true when nothing was broken.
+template <class Put>
+bool walk(std::string_view s, Put put) {
+  bool valid = true;
   size_t i = 0;
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     char32_t cp;
     int extra;
-    if (c < 0x80) { cp = c; extra = 0; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
+    if (c < 0x80) { put(c); ++i; continue; }
+    if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
     else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
     else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else { out.push_back(0xFFFD); valid = false; ++i; continue; }
+    else { put(0xFFFD); valid = false; ++i; continue; }
     bool ok = true;
     for (int k = 1; k <= extra; ++k) {
       if (i + k >= s.size()) { ok = false; break; }
@@ -30,17 +34,19 @@ std::u32string decodeChecked(std::string_view s, bool& valid) {
       static const char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
       ok = cp >= kMin[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
     }
-    if (!ok) { out.push_back(0xFFFD); valid = false; ++i; continue; }
-    out.push_back(cp);
+    if (!ok) { put(0xFFFD); valid = false; ++i; continue; }
+    put(cp);
     i += extra + 1;
   }
-  return out;
+  return valid;
 }
 }  // namespace
 
 std::u32string decode(std::string_view s) {
-  bool valid;
-  return decodeChecked(s, valid);
+  std::u32string out;
+  out.reserve(s.size());
+  walk(s, [&](char32_t cp) { out.push_back(cp); });
+  return out;
 }
 
 void append(std::string& out, char32_t cp) {
@@ -63,9 +69,14 @@ void append(std::string& out, char32_t cp) {
 }
 
 bool isValidUtf8(std::string_view s) {
-  bool valid;
-  decodeChecked(s, valid);
-  return valid;
+  // Checked without building the text again, and plain ASCII eight bytes at
+  // a time: stored values are checked on every write.
+  size_t i = 0;
+  for (uint64_t w; i + 8 <= s.size(); i += 8) {
+    std::memcpy(&w, s.data() + i, 8);
+    if (w & 0x8080808080808080ull) break;
+  }
+  return walk(s.substr(i), [](char32_t) {});
 }
 
 std::string sanitize(std::string_view s) { return isValidUtf8(s) ? std::string(s) : encode(decode(s)); }

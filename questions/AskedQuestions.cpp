@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Engine.h"
 
@@ -33,8 +34,14 @@ std::string AskedQuestions::idOf(const std::string& storedPregunta) {
 
 long AskedQuestions::rank(const std::string& id) const {
   if (id.size() != kId) return -1;
-  for (size_t at = list_.find(id); at != std::string::npos; at = list_.find(id, at + 1))
-    if (at % kEntry == 0) return static_cast<long>(at / kEntry);
+  // Entries sit at fixed places: each is compared at once.
+  uint64_t wanted;
+  std::memcpy(&wanted, id.data(), kId);
+  for (size_t at = 0; at + kId <= list_.size(); at += kEntry) {
+    uint64_t entry;
+    std::memcpy(&entry, list_.data() + at, kId);
+    if (entry == wanted) return static_cast<long>(at / kEntry);
+  }
   return -1;
 }
 

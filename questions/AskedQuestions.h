@@ -26,6 +26,6 @@ class AskedQuestions {
   size_t size() const { return (list_.size() + 1) / kEntry; }
 
  private:
-  static constexpr size_t kId = 8, kEntry = kId + 1;
+  static constexpr size_t kId = 8, kEntry = kId + 1;  // an id is compared as one 64-bit word
   std::string list_;
 };

@@ -300,13 +300,13 @@ std::string DataBaseAccess::getScatteredDrawSql(const std::string& where) {
 std::optional<DataRow> DataBaseAccess::drawOnce(SqliteDatabase& db, const std::string& where,
                                                 const std::vector<std::string>& params, bool& grouped) {
   auto run = [&](const std::string& sql) {
-    Logs::info(params.empty() ? sql : sql + " [tema = " + params[0] + "]");
+    if (Logs::speaks()) Logs::info(params.empty() ? sql : sql + " [tema = " + params[0] + "]");
     return query(db, sql, params);
   };
   if (grouped) {
     std::optional<DataTable> t;
     std::string sql = getDrawSql(where);
-    Logs::info(params.empty() ? sql : sql + " [tema = " + params[0] + "]");
+    if (Logs::speaks()) Logs::info(params.empty() ? sql : sql + " [tema = " + params[0] + "]");
     try {
       t = db.ExecuteQuery(sql, params);
     } catch (const SqliteException& e) {

@@ -32,14 +32,14 @@ std::string preguntes::ToString() const {
 }
 
 void preguntes::shufleQuestion() {
-  Logs::info("question : " + ToString());
+  if (Logs::speaks()) Logs::info("question : " + ToString());
   std::vector<std::string> answers{solucio};
   for (const auto* r : {&resposta1, &resposta2, &resposta3})
     if (*r) answers.push_back(**r);
   StringUtil::shuffleList(answers);
   size_t correct = 0;
   while (correct < answers.size() && answers[correct] != solucio) ++correct;
-  Logs::info("Correct : " + solucio + " " + std::to_string(correct));
+  if (Logs::speaks()) Logs::info("Correct : " + solucio + " " + std::to_string(correct));
   std::string out = std::to_string(dificultat) + ";" + pregunta + ";";
   for (const auto& a : answers) out += a + ";";
   shufledQuestion = out + std::to_string(correct);

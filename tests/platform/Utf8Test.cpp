@@ -32,6 +32,14 @@ TEST(Utf8, BrokenOverlongAndSurrogateFormsDecodeAsReplacement) {
     EXPECT_EQ(text::isValidUtf8(c.bytes), valid) << c.what;
     EXPECT_TRUE(text::isValidUtf8(text::sanitize(c.bytes))) << c.what;
   }
+  // After a long plain run (checked eight bytes at a time) at every place.
+  for (const auto& c : cases) {
+    for (size_t at = 0; at <= 17; ++at) {
+      std::string bytes = std::string(at, 'a') + c.bytes + std::string(17 - at, 'b');
+      bool valid = c.decoded.find(U'\uFFFD') == std::u32string::npos;
+      EXPECT_EQ(text::isValidUtf8(bytes), valid) << c.what << " after " << at;
+    }
+  }
   EXPECT_TRUE(text::isValidUtf8("\xEF\xBF\xBD"));  // U+FFFD itself is a character
   EXPECT_EQ(text::encode(U"\xD800"), "\xEF\xBF\xBD");  // never writes a surrogate
 }
