@@ -41,8 +41,8 @@ void GameMode::hideReport() {
   if (reportButton) reportButton->setActive(false);
 }
 
-void GameMode::reportQuestion() const {
-  if (!reportedQuestion_.empty()) Util::ReportQuestion(reportedQuestion_, reportedAnswer_);
+void GameMode::reportQuestion() {
+  if (!reportedQuestion_.empty()) Util::ReportQuestion(reportedQuestion_, reportedAnswer_, this);
 }
 
 void GameMode::openGame() {

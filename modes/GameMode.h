@@ -41,7 +41,7 @@ class GameMode : public platform::Component {
   virtual void setPoints();
   void correctSound();
   // Opens a mail to the support address about the question last revealed.
-  void reportQuestion() const;
+  void reportQuestion();
   const std::string& reportedQuestion() const { return reportedQuestion_; }
 
   void onDisable() override;

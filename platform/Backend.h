@@ -40,7 +40,7 @@ class HeadlessBackend : public Backend {
   void playSound(const std::string& clip, float) override { lastSound = clip; ++soundsPlayed; }
   bool openUrl(const std::string& url) override {
     lastUrl = url;
-    return true;
+    return !(noMailProgram && url.rfind("mailto:", 0) == 0);
   }
   bool setClipboardText(const std::string& text) override {
     if (clipboardFails) return false;
@@ -62,6 +62,7 @@ class HeadlessBackend : public Backend {
   std::string lastUrl;
   std::string clipboard;
   bool clipboardFails = false;  // a clipboard that refuses the text (tests)
+  bool noMailProgram = false;   // a desktop where no program takes a mailto: address (tests)
   std::vector<size_t> speech;  // sample counts of the utterances not yet stopped
   int speechRate = 0;
   int speechStops = 0;

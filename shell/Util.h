@@ -27,11 +27,14 @@ class Util {
   static void screenOff();
 
   // Sharing, mail and store links.
-  static void SendEmail();
-  static void SendEmail(const std::string& txtAdd);
+  // Where no mail program takes the mail, its text goes to the clipboard and
+  // a toast (hidden by host's routine) says so.
+  static void SendEmail(platform::Component* host = nullptr);
+  static void SendEmail(const std::string& txtAdd, platform::Component* host = nullptr);
   // A mail to the support address about one question: its text, right answer
   // and the language it was asked in, with the player's own words to follow.
-  static void ReportQuestion(const std::string& question, const std::string& answer);
+  static void ReportQuestion(const std::string& question, const std::string& answer,
+                             platform::Component* host = nullptr);
   static std::string MyEscapeURL(const std::string& url);
   static void goToRateApp();
   static void goToRateThisApp();
@@ -50,5 +53,6 @@ class Util {
   static std::string& lastOpenedUrl();
 
  private:
-  static void openUrl(const std::string& url);
+  static bool openUrl(const std::string& url);
+  static void sendMail(const std::string& subject, const std::string& body, platform::Component* host);
 };

@@ -26,9 +26,20 @@ std::string IphoneId::getIphoneId(const std::string& pakage) {
   return pakage;
 }
 
-void Util::openUrl(const std::string& url) {
+bool Util::openUrl(const std::string& url) {
   lastOpenedUrl() = url;
-  if (!platform::Engine::current().backend().openUrl(url)) platform::Log::warning("Could not open " + url);
+  if (platform::Engine::current().backend().openUrl(url)) return true;
+  platform::Log::warning("Could not open " + url);
+  return false;
+}
+
+void Util::sendMail(const std::string& subject, const std::string& body, platform::Component* host) {
+  std::string to = AppParams::config("supportMail");
+  if (openUrl("mailto:" + to + "?subject=" + MyEscapeURL(subject) + "&body=" + MyEscapeURL(body))) return;
+  // No mail program: the player can paste the report into any mail.
+  std::string plain = to + "\n" + subject + "\n\n" + platform::text::replaceAll(body, "\r\n", "\n");
+  bool copied = platform::Engine::current().backend().setClipboardText(plain);
+  showToast(host, Idioma::getText(copied ? "correo_copiado" : "correo_no_abierto"), 3.5);
 }
 
 std::string Util::MyEscapeURL(const std::string& url) {
@@ -49,24 +60,22 @@ std::string Util::MyEscapeURL(const std::string& url) {
   return platform::text::replaceAll(out, "+", "%20");
 }
 
-void Util::SendEmail() { SendEmail(""); }
+void Util::SendEmail(platform::Component* host) { SendEmail("", host); }
 
-void Util::SendEmail(const std::string& txtAdd) {
-  std::string subject = MyEscapeURL("Game bugs");
+void Util::SendEmail(const std::string& txtAdd, platform::Component* host) {
   std::string body = txtAdd + "\r\n" + app().identifier() + "\r\n" + Idioma::getIdioma() + "\r\n\r\n--- " +
                      app().productName() + " " + app().version() + " ---\r\n\r\n";
-  openUrl("mailto:" + AppParams::config("supportMail") + "?subject=" + subject + "&body=" + MyEscapeURL(body));
+  sendMail("Game bugs", body, host);
 }
 
-void Util::ReportQuestion(const std::string& question, const std::string& answer) {
+void Util::ReportQuestion(const std::string& question, const std::string& answer, platform::Component* host) {
   // The banks carry no question ids: the text itself names the question.
   std::string subject = Idioma::getText("reportar_asunto") + " - " + app().productName();
   std::string body = Idioma::getText("reportar_cuerpo") + "\r\n\r\n" + Idioma::getText("reportar_pregunta_mail") + ": " +
                      question + "\r\n" + Idioma::getText("reportar_respuesta_mail") + ": " + answer + "\r\n" +
                      Idioma::getText("reportar_idioma_mail") + ": " + Idioma::getIdioma() + "\r\n\r\n--- " +
                      app().productName() + " " + app().version() + " ---\r\n\r\n";
-  openUrl("mailto:" + AppParams::config("supportMail") + "?subject=" + MyEscapeURL(subject) +
-          "&body=" + MyEscapeURL(body));
+  sendMail(subject, body, host);
 }
 
 void Util::goToRateApp() { goToRateApp(app().identifier()); }
@@ -76,13 +85,13 @@ void Util::goToRateApp(const std::string& pakage) {
   if (Platform::isAndroid()) openUrl("market://details?id=" + pakage);
   else if (Platform::isIPhone())
     openUrl("itms-apps://" + AppParams::config("stores.iosHost") + "/app/id" + IphoneId::getIphoneId(pakage));
-  else openUrl("market://search?q=Vorla+Games");
+  else openUrl("market://details?id=" + pakage);  // the store's web page of that very game
 }
 
 void Util::goToMyAPPs() {
   if (Platform::isAndroid()) openUrl("market://search?q=pub:Vorla+Games");
   else if (Platform::isIPhone()) openUrl(AppParams::config("stores.iosDeveloperPage"));
-  else openUrl("market://search?q=Vorla+Games");
+  else openUrl("market://search?q=pub:Vorla+Games");  // the maker's games only
 }
 
 std::string Util::getDownloadLink() {

@@ -27,7 +27,7 @@ void ButtonDropdown::awake() {
   const Entry entries[] = {
       {"VerticalLayout/ButtonShare", "share", &ButtonShare, [this] { Util::share(this); }},
       {"VerticalLayout/ButtonRate", "rate_now", &ButtonRate, [] { Util::goToRateApp(); }},
-      {"VerticalLayout/ButtonSendMail", "send_bug", &ButtonSendMail, [] { Util::SendEmail(); }},
+      {"VerticalLayout/ButtonSendMail", "send_bug", &ButtonSendMail, [this] { Util::SendEmail(this); }},
       {"VerticalLayout/ButtonMyAPPs", "my_apps", &ButtonMyAPPs, [] { Util::goToMyAPPs(); }},
       {"VerticalLayout/ButtonAbout", "about", &ButtonAbout, [] { ui::openDialog("DialogAbout"); }},
       {"VerticalLayout/ButtonLanguage", "choose_language", &ButtonLanguage,

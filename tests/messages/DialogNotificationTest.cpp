@@ -125,7 +125,7 @@ TEST(DialogNotification, NeverAgainKeysAndANewIdForTheSamePackage) {
     a.press(button);
     EXPECT_FALSE(a.shown());
     EXPECT_EQ(a.engine->prefs().getInt("NO_MORE" + kPkg + "40"), 1);
-    if (button == "Button2") EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=Vorla+Games");
+    if (button == "Button2") EXPECT_EQ(Util::lastOpenedUrl(), "market://details?id=" + kPkg);  // the offered game's page
     else EXPECT_EQ(Util::lastOpenedUrl(), "");
     a.nextDay(3);
     a.load();
@@ -410,7 +410,7 @@ TEST(DialogNotification, ACriticalUpdateKeepsComingBack) {
   a.load();
   ASSERT_TRUE(a.shown());
   a.press("Button2");
-  EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=Vorla+Games");
+  EXPECT_EQ(Util::lastOpenedUrl(), "market://details?id=com.vorla.other");  // that game's own page
   EXPECT_EQ(a.engine->prefs().getInt("NO_MORE" + kPkg + "2"), 0);
   a.load();
   EXPECT_TRUE(a.shown()) << "on the next load of the main screen";

@@ -86,7 +86,7 @@ TEST(DialogRateUs, NoThanksStartsTheCountAgainRateNowEndsIt) {
   r.driver->click(Rating::kBody + "/ImageBackground/Buttons/ButtonRateNow");
   EXPECT_FALSE(r.asked());
   EXPECT_EQ(r.engine->prefs().getInt(DialogRateUs::KEY_DONT_SHOW), 1);
-  EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=Vorla+Games");
+  EXPECT_EQ(Util::lastOpenedUrl(), "market://details?id=com.vorla.trivia");
   int count = r.count();
   EXPECT_TRUE(r.loads(5).empty());
   EXPECT_EQ(r.count(), count) << "nothing is counted any more";

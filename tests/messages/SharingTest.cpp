@@ -32,7 +32,12 @@ TEST(StoreLinks, ByPlatform) {
 
   f.engine->app().setPlatformId("LinuxPlayer");
   Util::goToRateApp();
-  EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=Vorla+Games");
+  EXPECT_EQ(Util::lastOpenedUrl(), "market://details?id=com.vorla.trivia");
+  Util::goToRateApp("com.vorla.wordrush");  // an offer of another game opens that game's page
+  EXPECT_EQ(Util::lastOpenedUrl(), "market://details?id=com.vorla.wordrush");
+  Util::goToMyAPPs();
+  EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=pub:Vorla+Games");
+>>>>>>> 0e877ea (Reports with no mail program are copied to the clipboard and a toast says so; rating and an offer's Download open that game's own store page, More games the maker's list)
   EXPECT_EQ(Util::getDownloadLink(), "https://play.google.com/store/apps/details?id=com.vorla.trivia");
   EXPECT_EQ(IphoneId::getIphoneId("com.vorla.trivia"), "com.vorla.trivia");
 

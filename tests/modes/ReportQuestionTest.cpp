@@ -104,6 +104,40 @@ TEST(ReportQuestion, TheMailSpeaksThePlayersLanguage) {
   EXPECT_NE(parseMail(f.engine->headless()->lastUrl).body, english);
 }
 
+// A desktop with no mail program: the report is copied for the player to
+// paste, and a toast says so (or that nothing could be done).
+TEST(ReportQuestion, WithNoMailProgramTheReportIsCopiedAndTheToastSaysSo) {
+  for (bool clipboardWorks : {true, false}) {
+    ModePlay g(2, "fr");
+    GamePref::saveGameMode(2);
+    CanvasSelectTema::tema = "histoire";
+    g.driver->open("GameSceneDiez");
+    g.driver->frames(2);
+    auto q = CurrentQuestion::parse(DataBaseAccess::getPreguntaActual(), 4);
+    ASSERT_TRUE(q);
+    std::string question = g.driver->text("Canvas/Question/TextQuestion");
+    g.driver->click(ModePlay::answerPath(q->correct));
+    g.driver->seconds(AnswerSet::kRevealDelay + 0.05);
+    ASSERT_TRUE(g.shown(kReport));
+    g.engine->headless()->noMailProgram = true;
+    g.engine->headless()->clipboardFails = !clipboardWorks;
+    g.driver->click(kReport);
+    const std::string& copied = g.engine->headless()->clipboard;
+    if (clipboardWorks) {
+      EXPECT_EQ(g.toast(), Idioma::getText("correo_copiado"));
+      EXPECT_EQ(copied.rfind(AppParams::config("supportMail") + "\n" + Idioma::getText("reportar_asunto"), 0), 0u)
+          << copied;
+      EXPECT_NE(copied.find(Idioma::getText("reportar_pregunta_mail") + ": " + question + "\n"), std::string::npos)
+          << copied;
+      EXPECT_EQ(copied.find('\r'), std::string::npos);
+    } else {
+      EXPECT_EQ(g.toast(), Idioma::getText("correo_no_abierto"));
+      EXPECT_EQ(copied, "");
+    }
+    EXPECT_EQ(g.engine->currentScreen(), "GameSceneDiez");
+  }
+}
+
 TEST(ReportQuestion, LastCallAndChallengeOfferItForTheAnswerJustJudged) {
   {
     ModePlay g(4, "en");

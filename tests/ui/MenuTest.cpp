@@ -116,9 +116,9 @@ TEST(SideMenu, EveryEntryClosesTheMenuAndDoesItsJob) {
   };
   const Case cases[] = {
       {"ButtonShare", "", nullptr},  // a desktop copies the text instead
-      {"ButtonRate", "market://search?q=Vorla+Games", nullptr},
+      {"ButtonRate", "market://details?id=com.vorla.trivia", nullptr},
       {"ButtonSendMail", "mailto:support@vorlagames.com?subject=Game%20bugs&body=", nullptr},
-      {"ButtonMyAPPs", "market://search?q=Vorla+Games", nullptr},
+      {"ButtonMyAPPs", "market://search?q=pub:Vorla+Games", nullptr},
       {"ButtonAbout", "", "DialogAbout"},
       {"ButtonLanguage", "", "DialogChangeLanguage"},
   };

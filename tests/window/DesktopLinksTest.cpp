@@ -2,6 +2,11 @@
 // store pages open on the web, the shared text lands on SDL's clipboard.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "platform/Element.h"
 #include "screens/Screens.h"
 #include "shell/Util.h"
@@ -26,6 +31,29 @@ TEST(DesktopLinks, StoreLinksOpenTheirWebPagesAndOthersStayClosed) {
   EXPECT_FALSE(b.setClipboardText("x"));
 }
 
+// A desktop whose settings name no mail program: a mailto: address is not
+// handed over (xdg-open would drop it in silence), and the backend says so.
+TEST(DesktopLinks, AMailIsRefusedWhereNoMailProgramIsSet) {
+  testing_support::TempDir empty;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS",
+                           "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"}) {
+    const char* v = std::getenv(name);
+    saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    if (std::string(name).rfind("XDG_", 0) == 0 && std::string(name) != "XDG_CURRENT_DESKTOP")
+      setenv(name, empty.path().c_str(), 1);
+    else unsetenv(name);
+  }
+  SdlBackend::Options o;
+  o.openUrls = true;
+  SdlBackend b(o);
+  EXPECT_FALSE(b.openUrl("mailto:support@vorlagames.com?subject=Game%20bugs"));
+  for (auto& [name, value] : saved) {
+    if (value) setenv(name.c_str(), value->c_str(), 1);
+    else unsetenv(name.c_str());
+  }
+}
+
 TEST(DesktopLinks, TheSideMenuRatesOnTheWebAndSharesThroughTheClipboard) {
   WindowFixture f;
   registerScreens(*f.engine);
@@ -41,7 +69,7 @@ TEST(DesktopLinks, TheSideMenuRatesOnTheWebAndSharesThroughTheClipboard) {
     f.driver->seconds(0.5);
   };
   choose("ButtonRate");
-  EXPECT_EQ(f.sdl->lastUrl, "https://play.google.com/store/search?q=Vorla+Games&c=apps");
+  EXPECT_EQ(f.sdl->lastUrl, "https://play.google.com/store/apps/details?id=com.vorla.trivia");
   choose("ButtonShare");
   char* clip = SDL_GetClipboardText();
   std::string copied = clip ? clip : "";
