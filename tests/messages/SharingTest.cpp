@@ -37,7 +37,6 @@ TEST(StoreLinks, ByPlatform) {
   EXPECT_EQ(Util::lastOpenedUrl(), "market://details?id=com.vorla.wordrush");
   Util::goToMyAPPs();
   EXPECT_EQ(Util::lastOpenedUrl(), "market://search?q=pub:Vorla+Games");
->>>>>>> 0e877ea (Reports with no mail program are copied to the clipboard and a toast says so; rating and an offer's Download open that game's own store page, More games the maker's list)
   EXPECT_EQ(Util::getDownloadLink(), "https://play.google.com/store/apps/details?id=com.vorla.trivia");
   EXPECT_EQ(IphoneId::getIphoneId("com.vorla.trivia"), "com.vorla.trivia");
 

@@ -110,7 +110,7 @@ TEST(ReportQuestion, WithNoMailProgramTheReportIsCopiedAndTheToastSaysSo) {
   for (bool clipboardWorks : {true, false}) {
     ModePlay g(2, "fr");
     GamePref::saveGameMode(2);
-    CanvasSelectTema::tema = "histoire";
+    CanvasSelectTema::tema() = "histoire";
     g.driver->open("GameSceneDiez");
     g.driver->frames(2);
     auto q = CurrentQuestion::parse(DataBaseAccess::getPreguntaActual(), 4);
