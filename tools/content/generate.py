@@ -259,6 +259,8 @@ def city_problems(L):
             continue
         if rules.MALFORMED_PLACE.search(name):
             out.append(f"curated city {cid} has a malformed name: {name}")
+        if plain_place(L.lang, name) != name:
+            out.append(f"curated city {cid} keeps the macrons of a romanisation: {name}")
         twin = L.better_known_twin(city)
         if twin:
             out.append(f"curated city {name} shares its name with a better-known city of {twin['country']}")

@@ -458,7 +458,9 @@ def languages(L):
             pool = [names[x] for c in similar(L, code, among)[:12] for x in official[c] if x not in spoken[code]]
             pool += [names[x] for x in MAJOR_LANGUAGES if x in names and x not in spoken[code]]
             wrong = pick_wrong(rng, names[answer], pool, window=8, exclude=[names[x] for x in spoken[code] if x in names])
-            yield Question("languages", level.get(code, L.difficulty(code, cuts)),
+            # Spanish beside Guarani in Paraguay is the first guess: a world language is two levels easier.
+            d = level.get(code, L.difficulty(code, cuts)) + (1 if code in world else 0)
+            yield Question("languages", max(1, d - 2) if answer in WORLD_LANGUAGES else d,
                            L.text("language_besides", rng, **slots), cap(names[answer]),
                            [cap(w) for w in wrong] if wrong else None, single=True)
 
