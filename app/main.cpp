@@ -50,6 +50,62 @@ int listScreens() {
 }
 }  // namespace
 
+namespace {
+// The SDL backend, for a window or for pictures drawn offscreen. False (and
+// said why) when it cannot open.
+bool openBackend(platform::Engine& engine, const Options& opt, const std::filesystem::path& dataDir, bool window,
+                 std::unique_ptr<platform::sdl::SdlBackend>& sdl) {
+  platform::sdl::SdlBackend::Options so;
+  so.title = engine.app().productName().empty() ? VORLA_PROGRAM_NAME : engine.app().productName();
+  so.hidden = !window;
+  so.sound = window;
+  so.openUrls = window;
+  so.assetsDir = engine.app().assetsDir();
+  so.cacheDir = dataDir / "cache" / "pictures";
+  so.referenceSize = engine.referenceSize();
+  if (opt.size) std::tie(so.width, so.height) = *opt.size;
+  sdl = std::make_unique<platform::sdl::SdlBackend>(so);
+  std::string error;
+  if (!sdl->open(error)) {
+    std::fprintf(stderr, "vorla-trivia: %s\n", error.c_str());
+    if (window) std::fputs("  Without a display, run it under xvfb-run -a, or add --headless.\n", stderr);
+    return false;
+  }
+  engine.setBackend(sdl.get());
+  return true;
+}
+
+// Runs what the command line asks for and reports it; the exit code.
+int play(Runner& runner, platform::Engine& engine, const Options& opt, Script& script, bool window) {
+  if (opt.frames) runner.quitAfterFrames(*opt.frames);
+  if (!opt.frameStatsSpan.empty()) runner.measureSpan(opt.frameStatsSpan);
+  else if (opt.frameStats) runner.measureFrames(*opt.frameStats);
+  runner.open(opt.screen);
+  int rc = 0;
+  if (!opt.script.empty()) {
+    if (opt.seconds) runner.run(opt.seconds);
+    if (!script.run(runner, std::cout, std::cerr)) rc = 1;
+  } else if (window && opt.screenshot.empty()) {
+    runner.run(opt.seconds);  // until the window closes when no time is given
+  } else {
+    runner.run(opt.seconds.value_or(0));
+  }
+  if (rc == 0 && !opt.screenshot.empty()) {
+    std::string error;
+    if (!runner.screenshot(opt.screenshot, error)) {
+      std::fprintf(stderr, "vorla-trivia: %s\n", error.c_str());
+      rc = 1;
+    }
+  }
+  if (opt.frameStats) std::cout << runner.frameStats() << "\n";
+  if (opt.listElements) printElementPaths(engine, std::cout);
+  // Without a window and a script, the program tells what the screen shows.
+  else if (!window && opt.script.empty())
+    for (const auto& text : runner.driver().labels()) std::cout << text << "\n";
+  return rc;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   Options opt = Options::parse(argc, argv);
   if (opt.help) {
@@ -110,52 +166,10 @@ int main(int argc, char** argv) {
   sound::apply();
   TextSize::apply();
 
-  if (window || pictures) {
-    platform::sdl::SdlBackend::Options so;
-    so.title = engine.app().productName().empty() ? VORLA_PROGRAM_NAME : engine.app().productName();
-    so.hidden = !window;
-    so.sound = window;
-    so.openUrls = window;
-    so.assetsDir = engine.app().assetsDir();
-    so.cacheDir = eo.dataDir / "cache" / "pictures";
-    so.referenceSize = engine.referenceSize();
-    if (opt.size) std::tie(so.width, so.height) = *opt.size;
-    sdl = std::make_unique<platform::sdl::SdlBackend>(so);
-    std::string error;
-    if (!sdl->open(error)) {
-      std::fprintf(stderr, "vorla-trivia: %s\n", error.c_str());
-      if (window) std::fputs("  Without a display, run it under xvfb-run -a, or add --headless.\n", stderr);
-      return 3;
-    }
-    engine.setBackend(sdl.get());
-  }
+  if ((window || pictures) && !openBackend(engine, opt, eo.dataDir, window, sdl)) return 3;
 
   Runner runner(engine, sdl.get(), window);
-  if (opt.frames) runner.quitAfterFrames(*opt.frames);
-  if (!opt.frameStatsSpan.empty()) runner.measureSpan(opt.frameStatsSpan);
-  else if (opt.frameStats) runner.measureFrames(*opt.frameStats);
-  runner.open(opt.screen);
-  int rc = 0;
-  if (!opt.script.empty()) {
-    if (opt.seconds) runner.run(opt.seconds);
-    if (!script.run(runner, std::cout, std::cerr)) rc = 1;
-  } else if (window && opt.screenshot.empty()) {
-    runner.run(opt.seconds);  // until the window closes when no time is given
-  } else {
-    runner.run(opt.seconds.value_or(0));
-  }
-  if (rc == 0 && !opt.screenshot.empty()) {
-    std::string error;
-    if (!runner.screenshot(opt.screenshot, error)) {
-      std::fprintf(stderr, "vorla-trivia: %s\n", error.c_str());
-      rc = 1;
-    }
-  }
-  if (opt.frameStats) std::cout << runner.frameStats() << "\n";
-  if (opt.listElements) printElementPaths(engine, std::cout);
-  // Without a window and a script, the program tells what the screen shows.
-  else if (!window && opt.script.empty())
-    for (const auto& text : runner.driver().labels()) std::cout << text << "\n";
+  int rc = play(runner, engine, opt, script, window);
   engine.notifyQuit();
   platform::Speech::instance().shutdown();  // also when no screen holds a speaker
   engine.setBackend(nullptr);

@@ -91,15 +91,9 @@ std::string keyName(Key key) {
 }
 }  // namespace
 
-Frame frame(Element& root, const std::string& levelText) {
-  Frame f;
-  Element* c = kit::canvas(root);
-  f.canvas = c;
-  auto* back = c->addComponent<BackButton>();
-  back->ButtonBack = kit::backButton(c);
-  kit::correctSound(c);
-
-  // Level (or count) and score, top.
+namespace {
+// Level (or count) and score, top, and the coin counter.
+void topBar(Element* c, Frame& f, const std::string& levelText) {
   Element* level = kit::panel(c, "Nivell", kit::palette::panel, 30);
   level->anchor(0, 0, 300, 90, 200, 90);
   f.level = kit::label(level, "Text", levelText, 48, kit::palette::text);
@@ -109,8 +103,10 @@ Frame frame(Element& root, const std::string& levelText) {
   f.score = kit::label(scorePanel, "Text", "0", 52, kit::palette::accent);
   f.score->bold = true;
   coinCounter(c);
+}
 
-  // The question, fading and sliding in.
+// The question card, fading and sliding in, with the time bar under it.
+void questionCard(Element* c, Frame& f) {
   Element* card = kit::panel(c, "Question", Color::rgba(0xFF, 0xFF, 0xFF, 0x1F), 36);
   card->anchor(0.5f, 0, 0, 500, 960, 560);
   f.card = card;
@@ -133,8 +129,10 @@ Frame frame(Element& root, const std::string& levelText) {
   f.timeBar->raycastTarget = false;
   // Toasts go between the time bar and the answers.
   toastPlace(c, 880);
+}
 
-  // "Time is up", over the foot of the question.
+// "Time is up", over the foot of the question.
+void timeUpNotice(Element* c, Frame& f) {
   Element* timeUp = kit::panel(c, "TimeUp", Color::rgba(0xFF, 0x45, 0x45, 0xF0), 40);
   timeUp->anchor(0.5f, 0, 0, 740, 640, 84);
   Label* timeUpText = kit::tagLabel(timeUp, "Text", "tiempo_agotado", 44, colors::white);
@@ -144,9 +142,11 @@ Frame frame(Element& root, const std::string& levelText) {
   timeUpText->element()->stretch(24, 4, 24, 4);
   timeUp->setActive(false);
   f.timeUp = timeUp;
+}
 
-  // The points of the last answer, rising to the score. They start over the
-  // answer, which is green or red too: a dark chip keeps them readable.
+// The points of the last answer, rising to the score. They start over the
+// answer, which is green or red too: a dark chip keeps them readable.
+void risingPoints(Element* c, Frame& f) {
   Element* rising = c->addChild("TextPointsSumar");
   rising->anchor(0.5f, 0, 0, 1200, 240, 110);
   auto* chip = rising->addComponent<Image>(Color::rgba(0x12, 0x14, 0x28, 0xF2));
@@ -163,17 +163,12 @@ Frame frame(Element& root, const std::string& levelText) {
   f.risingPoints = c->addComponent<RisingPoints>();
   f.risingPoints->label = f.rising;
   f.risingPoints->target = f.score;
+}
 
-  // Where the answers would be when the questions cannot be loaded.
-  Element* error = c->addChild("TextError");
-  error->anchor(0.5f, 0, 0, 1200, 900, 400);
-  f.error = error->addComponent<Label>("", 50, kit::palette::accent);
-  error->setActive(false);
-  f.speaker = languageparts::speakerButton(f);
-
-  // "Report this question", on the card's top-left corner while an answer is
-  // revealed; attach() binds it to the mode.
-  Button* report = kit::button(card, "ButtonReport", "reportar_pregunta", kit::palette::button, nullptr, 32);
+// "Report this question", on the card's top-left corner while an answer is
+// revealed; attach() binds it to the mode.
+void reportButton(Frame& f) {
+  Button* report = kit::button(f.card, "ButtonReport", "reportar_pregunta", kit::palette::button, nullptr, 32);
   report->element()->anchor(0, 0, 190, 0, 300, 72);
   if (auto* text = report->element()->findChild("Text")) {
     text->stretch(16, 4, 16, 4);
@@ -184,6 +179,27 @@ Frame frame(Element& root, const std::string& levelText) {
   }
   report->element()->setActive(false);
   f.report = report;
+}
+}  // namespace
+
+Frame frame(Element& root, const std::string& levelText) {
+  Frame f;
+  Element* c = kit::canvas(root);
+  f.canvas = c;
+  auto* back = c->addComponent<BackButton>();
+  back->ButtonBack = kit::backButton(c);
+  kit::correctSound(c);
+  topBar(c, f, levelText);
+  questionCard(c, f);
+  timeUpNotice(c, f);
+  risingPoints(c, f);
+  // Where the answers would be when the questions cannot be loaded.
+  Element* error = c->addChild("TextError");
+  error->anchor(0.5f, 0, 0, 1200, 900, 400);
+  f.error = error->addComponent<Label>("", 50, kit::palette::accent);
+  error->setActive(false);
+  f.speaker = languageparts::speakerButton(f);
+  reportButton(f);
   return f;
 }
 

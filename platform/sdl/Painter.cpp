@@ -544,24 +544,27 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
     }
   }
 
-  if (img->outlineWidth > 0 && img->outlineColor.a * alpha > 0.002f) {
-    float width = std::min({std::max(1.0f, img->outlineWidth * view_.scale), r.w / 2, r.h / 2});
-    Color oc = img->outlineColor;
-    oc.a *= alpha;
-    Mesh m;
-    if (radiusPx > width + 1) {
-      // A ring cut from a disc with a hole, rounded like the panel.
-      nineSlice(m, r, radius, radiusPx, Shade{oc});
-      m.draw(*this, textures_.disc(radiusPx, std::max(0, radiusPx - static_cast<int>(std::lround(width))), frame_));
-    } else {
-      // Square corners: four bars.
-      Shade s{oc};
-      subQuad(m, r, 0, 0, 1, width / r.h, s);
-      subQuad(m, r, 0, 1 - width / r.h, 1, 1, s);
-      subQuad(m, r, 0, width / r.h, width / r.w, 1 - width / r.h, s);
-      subQuad(m, r, 1 - width / r.w, width / r.h, 1, 1 - width / r.h, s);
-      m.draw(*this, textures_.white());
-    }
+  if (img->outlineWidth > 0 && img->outlineColor.a * alpha > 0.002f) drawOutline(img, r, radius, radiusPx, alpha);
+}
+
+// The outline of a picture or panel, over it.
+void Painter::drawOutline(const Image* img, SDL_FRect r, float radius, int radiusPx, float alpha) {
+  float width = std::min({std::max(1.0f, img->outlineWidth * view_.scale), r.w / 2, r.h / 2});
+  Color oc = img->outlineColor;
+  oc.a *= alpha;
+  Mesh m;
+  if (radiusPx > width + 1) {
+    // A ring cut from a disc with a hole, rounded like the panel.
+    nineSlice(m, r, radius, radiusPx, Shade{oc});
+    m.draw(*this, textures_.disc(radiusPx, std::max(0, radiusPx - static_cast<int>(std::lround(width))), frame_));
+  } else {
+    // Square corners: four bars.
+    Shade s{oc};
+    subQuad(m, r, 0, 0, 1, width / r.h, s);
+    subQuad(m, r, 0, 1 - width / r.h, 1, 1, s);
+    subQuad(m, r, 0, width / r.h, width / r.w, 1 - width / r.h, s);
+    subQuad(m, r, 1 - width / r.w, width / r.h, 1, 1 - width / r.h, s);
+    m.draw(*this, textures_.white());
   }
 }
 

@@ -68,6 +68,7 @@ class Painter {
  private:
   void walk(Element* e, float alpha);
   void drawImage(Element* e, Image* img, float alpha);
+  void drawOutline(const Image* img, SDL_FRect r, float radius, int radiusPx, float alpha);
   void drawLabel(Element* e, Label* l, float alpha);
   void drawCaret(const RectF& rect, Label* l, const TextBlock* block, int bx, int by, float alpha);
   struct Command {
