@@ -4,6 +4,7 @@
 #include "coins/CoinsEffect.h"
 #include "coins/DailyCoinsManager.h"
 #include "coins/FullBanner.h"
+#include "coins/HouseAds.h"
 #include "coins/RewardedAdsButton.h"
 #include "coins/UmpManager.h"
 #include "language/Idioma.h"
@@ -22,12 +23,10 @@ using namespace platform;
 
 namespace ads {
 
-bool advertisingOn() { return Admob::isAdmob(); }
-
 void banner(Element* canvas) { canvas->addChild("AdmobSmall")->addComponent<AdmobSmall>(); }
 
 Button* rewardedButton(Element* c) {
-  if (!advertisingOn()) return nullptr;
+  if (!Admob::isAdmob()) return nullptr;
   Button* b = kit::button(c, "ButtonRewarded", "", kit::palette::panel, nullptr);
   Element* e = b->element();
   e->anchor(1, 0, -190, 192, 300, 86);
@@ -93,31 +92,12 @@ void buildCanvasToastDailyCoins(Element& root) {
   effect->textCoinDown = plus;
 }
 
-std::vector<sdk::HouseCreative> houseCreatives() {
-  std::vector<sdk::HouseCreative> out;
-  int playing = GamePref::getGameMode();
-  for (const GameModeInfo& info : GameModes::all()) {
-    int mode = info.number;
-    if (mode == playing) continue;  // the other modes, not the one being played
-    out.push_back({info.picture, info.color, Idioma::getText(info.titleTag),
-                   Idioma::getText("descripcion_" + info.titleTag), Idioma::getText("ad_play"),
-                   [mode] { SceneManagerVorla::goToScene(mode); }});
-  }
-  std::string store = AppParams::config("stores.developerPage");
-  if (!store.empty())
-    out.push_back({"logo.svg", Color::rgba(0x2E, 0x1A, 0x47), Idioma::getText("house_more_games"),
-                   text::replaceAll(Idioma::getText("house_more_games_text"), "#appname",
-                                    Engine::current().app().productName()),
-                   Idioma::getText("house_visit_store"),
-                   [store] { Engine::current().backend().openUrl(store); }});
-  return out;
-}
 }  // namespace
 
 void registerParts(Engine& engine) {
   engine.registerTemplate(DailyCoinsManager::TOAST_TEMPLATE, buildCanvasToastDailyCoins);
   SceneManagerVorla::onAdBreak() = [] { FullBanner::showInterstitial(); };
-  sdk::DesktopAds::setHouse(houseCreatives, [](const std::string& key) { return Idioma::getText(key); });
+  sdk::DesktopAds::setHouse(HouseAds::creatives, [](const std::string& key) { return Idioma::getText(key); });
 }
 
 }  // namespace ads

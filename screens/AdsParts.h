@@ -9,8 +9,6 @@ class Engine;
 // The advertising pieces of the screen files, so each screen names them in a line.
 namespace ads {
 
-// Advertising is shown: neither an ads-free build nor switched off.
-bool advertisingOn();
 // The banner of a screen (at its bottom edge).
 void banner(platform::Element* canvas);
 // Everything the main screen carries: the daily coins flying to coinIcon, the

@@ -7,7 +7,7 @@
 #include "shell/SaveNotice.h"
 #include "shell/Logs.h"
 
-bool App::adsFreeBuild() { return AppParams::config("adsFree") == "true"; }
+bool App::adsFreeBuild() { return AppParams::adsFreeBuild(); }
 
 bool App::isFirstCoins() {
   // Only the default (absent or 0) means not given yet: any other value,

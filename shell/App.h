@@ -8,7 +8,7 @@ class App : public platform::Component {
   bool isAdsFree = false;
   bool isDebugVorla = true;
 
-  // The build configuration's ads-free switch.
+  // The build configuration's ads-free switch (AppParams reads it).
   static bool adsFreeBuild();
   static bool isFirstCoins();
   static void saveFirstCoins(bool firtsCoins);

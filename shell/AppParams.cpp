@@ -6,6 +6,8 @@ std::string AppParams::config(const std::string& key) {
   return platform::Engine::exists() ? platform::Engine::current().app().value(key) : std::string();
 }
 
+bool AppParams::adsFreeBuild() { return config("adsFree") == "true"; }
+
 std::string AppParams::admobAndroidSmallid() { return config("admob.androidBanner"); }
 std::string AppParams::admobAndroidFullid() { return config("admob.androidInterstitial"); }
 std::string AppParams::admobIphoneSmallid() { return config("admob.iphoneBanner"); }

@@ -22,4 +22,6 @@ class AppParams {
 
   // Any other value of the build configuration, by dotted key.
   static std::string config(const std::string& key);
+  // The build configuration's ads-free switch.
+  static bool adsFreeBuild();
 };

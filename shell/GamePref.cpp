@@ -2,7 +2,7 @@
 
 #include "language/Idioma.h"
 #include "platform/Engine.h"
-#include "shell/App.h"
+#include "shell/AppParams.h"
 
 namespace {
 platform::PreferenceStore& prefs() { return platform::Engine::current().prefs(); }
@@ -39,4 +39,4 @@ void GamePref::saveCorrectes(int n) { prefs().setInt("sabio_correctes", n); }
 void Admob::setIsAdmob(bool isAdmob) { prefs().setInt("isAdmob", isAdmob ? 1 : 0); }
 // An ads-free build shows none on any screen, also before the main screen
 // has stored the switch.
-bool Admob::isAdmob() { return prefs().getInt("isAdmob", 1) == 1 && !App::adsFreeBuild(); }
+bool Admob::isAdmob() { return prefs().getInt("isAdmob", 1) == 1 && !AppParams::adsFreeBuild(); }

@@ -8,7 +8,9 @@ namespace platform {
 class Component;
 }
 
-// Shared services of the game screens.
+// Shared services of the game screens, in two groups: toasts, delayed
+// actions and the display's sleep (Util.cpp), and the links to the world
+// outside the game, sharing, mail and store pages (UtilShare.cpp).
 class Util {
  public:
   static inline const std::string TOAST_TAG = "Toast";

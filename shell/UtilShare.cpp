@@ -19,13 +19,6 @@ struct OpenedUrl {
 
 std::string& Util::lastOpenedUrl() { return platform::Engine::current().state().get<OpenedUrl>().last; }
 
-std::string IphoneId::gameIdStatic() { return AppParams::config("stores.iosAppId"); }
-
-std::string IphoneId::getIphoneId(const std::string& pakage) {
-  if (Platform::isIPhone() && pakage == app().identifier()) return gameIdStatic();
-  return pakage;
-}
-
 bool Util::openUrl(const std::string& url) {
   lastOpenedUrl() = url;
   if (platform::Engine::current().backend().openUrl(url)) return true;
