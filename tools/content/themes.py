@@ -151,6 +151,8 @@ def far(L, code, among):
     can rule out by knowing where the answer lies."""
     mine = L.facts.country_by_code[code]["continent"]
     away = sorted((c for c in among if L.facts.country_by_code[c]["continent"] != mine), key=L.fame)[:24]
+    # In its own order for each country: not the United States first every time.
+    seeded(L, "far", code).shuffle(away)
     # A world too small for that (a test's) falls back on its own continent.
     return away if len(away) >= 8 else away + [c for c in similar(L, code, among) if c not in away]
 
