@@ -1,7 +1,10 @@
 # Include edges between the source folders, checked against the table below.
 # Run as: cmake -DSOURCE_DIR=... -P check_layers.cmake
-# A folder may include its own headers and those of the folders listed for it;
-# any other `#include "folder/..."` fails with the file and the edge.
+# A folder (with its subfolders) may include its own headers and those of the
+# folders listed for it; any other `#include "folder/..."` or
+# `#include <folder/...>` fails with the file and the edge. The compiler holds
+# the same layers (see forbidden_includes.cmake); this table also keeps a
+# folder from using what a lower one only passes on.
 
 set(ALLOWED_platform "")
 set(ALLOWED_platform/sdk platform)
@@ -22,17 +25,33 @@ set(FOLDERS platform platform/sdk platform/sdl shell language questions coins se
 
 set(failures "")
 foreach(folder ${FOLDERS})
-  file(GLOB files ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
+  # Every file below the folder, but those of a deeper folder of the table.
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
   foreach(file ${files})
-    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"/]+\"")
+    file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
+    set(deeper FALSE)
+    foreach(other ${FOLDERS})
+      if(NOT other STREQUAL folder AND other MATCHES "^${folder}/" AND rel MATCHES "^${other}/")
+        set(deeper TRUE)
+      endif()
+    endforeach()
+    if(deeper)
+      continue()
+    endif()
+    # Quoted and angle-bracket includes of a path with a folder.
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+/[^\">/]+[\">]")
     foreach(line ${lines})
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)/[^\"/]+\".*" "\\1" target "${line}")
-      if(target STREQUAL folder)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)/[^\">/]+[\">].*" "\\1" target "${line}")
+      string(REGEX REPLACE "/.*" "" top "${target}")
+      # Library headers (<nlohmann/json.hpp>, <SDL2/...>) are not folders of ours.
+      if(NOT IS_DIRECTORY ${SOURCE_DIR}/${top} OR top MATCHES "^(tests|bench|fuzz|tools|build.*)$")
+        continue()
+      endif()
+      if(target STREQUAL folder OR target MATCHES "^${folder}/")
         continue()
       endif()
       list(FIND ALLOWED_${folder} "${target}" at)
       if(at EQUAL -1)
-        file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
         list(APPEND failures "${rel}: ${folder} -> ${target}")
       endif()
     endforeach()
