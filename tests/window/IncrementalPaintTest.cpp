@@ -202,6 +202,21 @@ void showsWholePictures(ShownScene& t, float& coinX, const std::string& what) {
   EXPECT_EQ(differing(seen, t.whole()), 0) << what << ", then a change in parts";
 }
 
+// A window manager's map, unmap and restore take their time, and the X
+// server may drop the window's contents on the way: the game repaints on the
+// expose that follows. So under a manager the shown picture must come to
+// equal a whole paint within two seconds, and a change drawn in parts after
+// that must still match exactly.
+void comesToShowWholePictures(ShownScene& t, float& coinX, const std::string& what) {
+  bool matched = settle(t.f, [&] { return differing(windowPixels(t.f.sdl->window()), t.whole()) == 0; });
+  EXPECT_TRUE(matched) << what;
+  t.s.coin->anchoredPosition = {coinX += 40, 600};
+  t.f.driver->frames(1);
+  t.f.sdl->presentNow();
+  Pixels seen = windowPixels(t.f.sdl->window());
+  EXPECT_EQ(differing(seen, t.whole()), 0) << what << ", then a change in parts";
+}
+
 void theWindowSurvivesEveryChangeOfSize() {
   ShownScene t;
   ASSERT_TRUE(t.f.sdl->presentsParts());
@@ -256,17 +271,17 @@ void theWindowSurvivesAWindowManager() {
 
   SDL_MaximizeWindow(w);
   EXPECT_TRUE(settle(t.f, sizeChanged)) << "maximised";
-  showsWholePictures(t, x, "maximised");
+  comesToShowWholePictures(t, x, "maximised");
   SDL_RestoreWindow(w);
   EXPECT_TRUE(settle(t.f, normal)) << "restored from maximised";
-  showsWholePictures(t, x, "restored from maximised");
+  comesToShowWholePictures(t, x, "restored from maximised");
 
   SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
   EXPECT_TRUE(settle(t.f, sizeChanged)) << "full screen";
-  showsWholePictures(t, x, "full screen");
+  comesToShowWholePictures(t, x, "full screen");
   SDL_SetWindowFullscreen(w, 0);
   EXPECT_TRUE(settle(t.f, normal)) << "out of full screen";
-  showsWholePictures(t, x, "out of full screen");
+  comesToShowWholePictures(t, x, "out of full screen");
 
   SDL_MinimizeWindow(w);
   EXPECT_TRUE(settle(t.f, [&] { return (flags() & SDL_WINDOW_MINIMIZED) != 0; })) << "minimised";
@@ -276,7 +291,7 @@ void theWindowSurvivesAWindowManager() {
   SDL_RestoreWindow(w);
   EXPECT_TRUE(settle(t.f, [&] { return (flags() & SDL_WINDOW_MINIMIZED) == 0 && !windowPixels(w).empty(); }))
       << "restored";
-  showsWholePictures(t, x, "restored from minimised");
+  comesToShowWholePictures(t, x, "restored from minimised");
 
   kill(wm, SIGTERM);
   waitpid(wm, nullptr, 0);
