@@ -61,7 +61,8 @@ bool openBackend(platform::Engine& engine, const Options& opt, const std::filesy
   so.sound = window;
   so.openUrls = window;
   so.assetsDir = engine.app().assetsDir();
-  so.cacheDir = dataDir / "cache" / "pictures";
+  // Another copy's folder gets no picture cache either.
+  if (engine.ownsDataDir()) so.cacheDir = dataDir / "cache" / "pictures";
   so.referenceSize = engine.referenceSize();
   if (opt.size) std::tie(so.width, so.height) = *opt.size;
   sdl = std::make_unique<platform::sdl::SdlBackend>(so);
@@ -142,8 +143,12 @@ int main(int argc, char** argv) {
   eo.packageDir = platform::AppInfo::packageDirFor(platform::AppInfo::programDir(), VORLA_PROGRAM_NAME);
   eo.dataDir = opt.dataDir.empty() ? platform::AppInfo::defaultDataDir(VORLA_PROGRAM_NAME) : std::filesystem::path(opt.dataDir);
   eo.seed = opt.seed;
+  // The data folder is this run's for its whole life, unless another copy
+  // of the game has it: then nothing is written there, not even the log.
+  eo.folderLock = std::make_shared<platform::DataFolderLock>();
+  const bool ownsData = eo.folderLock->acquire(eo.dataDir, eo.folderWaitMs);
   // Information lines (answers included) go to the data folder, not the terminal.
-  if (!platform::Log::openFile(eo.dataDir / (std::string(VORLA_PROGRAM_NAME) + ".log")))
+  if (ownsData && !platform::Log::openFile(eo.dataDir / (std::string(VORLA_PROGRAM_NAME) + ".log")))
     std::fprintf(stderr, "vorla-trivia: cannot write the log in %s\n", eo.dataDir.c_str());
   // Held so that it can end (closing and syncing the preferences) before a quick exit.
   std::optional<platform::Engine> running;

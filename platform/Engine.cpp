@@ -1,5 +1,7 @@
 #include "platform/Engine.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -43,7 +45,13 @@ Engine::Engine(Options options) : options_(std::move(options)) {
   app_.load(options_.packageDir);
   app_.setDataDir(options_.dataDir);
   if (options_.editor) app_.setPlatformId("LinuxEditor");
-  prefs_.open(options_.dataDir / "preferences.sqlite");
+  if (!options_.folderLock) {
+    options_.folderLock = std::make_shared<DataFolderLock>();
+    options_.folderLock->acquire(options_.dataDir, options_.folderWaitMs);
+  }
+  // A folder another copy owns is read, never written.
+  if (options_.folderLock->owned()) prefs_.open(options_.dataDir / "preferences.sqlite");
+  else prefs_.openHeldElsewhere(options_.dataDir / "preferences.sqlite");
   screenRoot_ = std::make_unique<Element>("Screen");
   screenRoot_->liveRoot_ = true;
   persistentRoot_ = std::make_unique<Element>("DontDestroyOnLoad");
@@ -58,7 +66,21 @@ Engine::~Engine() {
   runSavers();
   state_.clear();
   prefs_.close();
+  if (!scratchDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratchDir_, ec);
+  }
   g_current = nullptr;
+}
+
+const std::filesystem::path& Engine::scratchDir() {
+  if (scratchDir_.empty()) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "vorla-trivia-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) scratchDir_ = pattern;
+    else Log::error("Cannot make a temporary folder for this run");
+  }
+  return scratchDir_;
 }
 
 WebClient& Engine::web() {

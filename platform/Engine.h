@@ -10,6 +10,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Display.h"
 #include "platform/Element.h"
 #include "platform/GameState.h"
@@ -34,6 +35,11 @@ class Engine {
     std::optional<uint32_t> seed;      // seeds every random source
     Vec2 referenceSize{1080, 1920};
     bool editor = false;               // the development environment
+    // The data folder's lock, when the program took it before the engine
+    // (before its log); otherwise the engine takes it, waiting this long for
+    // a copy that is quitting.
+    std::shared_ptr<DataFolderLock> folderLock;
+    int folderWaitMs = 2000;
   };
   using Builder = std::function<void(Element& root)>;
 
@@ -48,6 +54,12 @@ class Engine {
   Clock& clock() { return clock_; }
   Random& random() { return random_; }
   PreferenceStore& prefs() { return prefs_; }
+  // This run owns the data folder (no other copy of the game holds it) and
+  // may write there.
+  bool ownsDataDir() const { return options_.folderLock && options_.folderLock->owned(); }
+  // A temporary folder of this run alone (made on first use, removed with
+  // the engine), for files a copy that does not own the data folder needs.
+  const std::filesystem::path& scratchDir();
   AppInfo& app() { return app_; }
   Display& display() { return display_; }
   // The game's own state: made as the game needs it, gone with the engine.
@@ -237,6 +249,7 @@ class Engine {
 
   Input input_{*this};
 
+  std::filesystem::path scratchDir_;
   std::unique_ptr<WebClient> web_;
   std::map<int, std::function<void()>> pollers_;
   int pollerIds_ = 0;

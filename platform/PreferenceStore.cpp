@@ -284,6 +284,31 @@ bool PreferenceStore::open(const fs::path& file) {
   return false;
 }
 
+void PreferenceStore::openHeldElsewhere(const fs::path& file) {
+  close();
+  file_ = file;
+  quarantined_.clear();
+  journalPath_.clear();
+  std::string why;
+  std::error_code ec;
+  OpenResult r = OpenResult::Failed;
+  if (fs::exists(file, ec)) {
+    r = openFile(file, SQLITE_OPEN_READONLY, false, why, kBusyReadWaitMs);
+    fs::path wal = file;
+    wal += "-wal";
+    if (r != OpenResult::ReadOnly && !fs::exists(wal, ec)) r = openFile(file, SQLITE_OPEN_READONLY, true, why, kOpenWaitMs);
+  }
+  if (r != OpenResult::ReadOnly) values_.clear();
+  closeDb();
+  mode_ = Mode::Memory;
+  canRetry_ = false;
+  heldByAnother_ = true;
+  // Not a trouble that passes: the game says so in its own words.
+  failing_ = true;
+  noticeDue_ = false;
+  Log::error("Preferences of this run are kept in memory; " + file.string() + " belongs to another copy");
+}
+
 void PreferenceStore::closeDb() {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;

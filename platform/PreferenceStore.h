@@ -43,6 +43,9 @@ class PreferenceStore {
   // locked, read-only or on a full disk is kept and read when it can be.
   // Answers true when the store can be written now.
   bool open(const std::filesystem::path& file);
+  // Another copy of the game owns the file: its values are read if they can
+  // be, and this run never writes the file (nor moves it aside).
+  void openHeldElsewhere(const std::filesystem::path& file);
   // Commits what is pending (waiting up to a second for a lock), then closes.
   void close();
   bool isOpen() const { return mode_ != Mode::Closed; }

@@ -84,15 +84,21 @@ std::string DataBaseAccess::getName() {
 
 std::string DataBaseAccess::getDBName() { return getName() + ".rar"; }
 std::string DataBaseAccess::getDBNameZip() { return getName() + ".zip"; }
-std::string DataBaseAccess::getDBInstallPath() {
-  return platform::Engine::current().app().dataDir().string() + "/" + getDBName();
-}
-std::string DataBaseAccess::getDBInstallPathZip() {
-  return platform::Engine::current().app().dataDir().string() + "/" + getDBNameZip();
+fs::path DataBaseAccess::bankFolder() {
+  auto& engine = platform::Engine::current();
+  fs::path data = engine.app().dataDir();
+  if (engine.ownsDataDir()) return data;
+  // Another copy owns the folder: a whole bank there is read as it is; one
+  // it lacks is unpacked for this run alone, outside it.
+  std::error_code ec;
+  if (fs::exists(data / getDBName(), ec) && isCompleteDatabase(data / getDBName())) return data;
+  return engine.scratchDir();
 }
 
 std::vector<std::string>& DataBaseAccess::respostes() { return shared().respostes; }
 bool& DataBaseAccess::keeping() { return shared().keeping; }
+std::string DataBaseAccess::getDBInstallPath() { return (bankFolder() / getDBName()).string(); }
+std::string DataBaseAccess::getDBInstallPathZip() { return (bankFolder() / getDBNameZip()).string(); }
 
 void DataBaseAccess::setArchiveFolder(const fs::path& folder) { archiveFolderOverride() = folder; }
 
@@ -133,6 +139,11 @@ void DataBaseAccess::saveDeleteDBB(bool deleted) { prefs().setInt(AppParams::del
 
 void DataBaseAccess::deleteDB() {
   if (isDeleteBDD()) return;
+  // The flag must be kept with the removal, or every start would remove the
+  // bank again: nothing is removed while the store cannot save (a full disk,
+  // a lock) or belongs to another copy.
+  auto& engine = platform::Engine::current();
+  if (!engine.ownsDataDir() || !engine.prefs().savingWorks() || engine.prefs().mode() != platform::PreferenceStore::Mode::Writable) return;
   std::error_code ec;
   fs::remove(getDBInstallPath(), ec);
   saveDeleteDBB(true);
@@ -164,7 +175,7 @@ void DataBaseAccess::install() {
   Log::info("Database not in Persistent path");
   fs::path source = archiveFolder() / getDBNameZip();
   fs::path copy = getDBInstallPathZip();
-  fs::path folder = platform::Engine::current().app().dataDir();
+  fs::path folder = bankFolder();
   std::error_code ec;
   fs::create_directories(folder, ec);
 
@@ -211,7 +222,9 @@ void DataBaseAccess::install() {
 
 void DataBaseAccess::cleanLeftovers() {
   // A kill during an installation can leave the temporary archive copy or a
-  // half-unpacked database beside its name.
+  // half-unpacked database beside its name. Not in another copy's folder:
+  // that copy may be installing right now.
+  if (!platform::Engine::current().ownsDataDir()) return;
   fs::path folder = platform::Engine::current().app().dataDir();
   std::error_code ec;
   for (const auto& base : QuestionArchive::baseNames()) {

@@ -58,6 +58,9 @@ class DataBaseAccess {
   static std::string getName();
   static std::string getDBName();
   static std::string getDBNameZip();
+  // Where the bank of this language is installed: the data folder, or for a
+  // copy that does not own it a folder of its own.
+  static std::filesystem::path bankFolder();
   static std::string getDBInstallPath();
   static std::string getDBInstallPathZip();
 

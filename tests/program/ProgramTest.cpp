@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <thread>
 
 #include "platform/PreferenceStore.h"
 #include "tests/support/TestEnv.h"
@@ -16,9 +24,9 @@ struct Outcome {
   std::string out;
 };
 
-// Runs the built program with arguments; stderr goes to a file beside it.
-Outcome run(const std::string& args) {
-  std::string cmd = std::string(VORLA_PROGRAM) + " " + args + " 2>/dev/null";
+// Runs the built program with arguments; stderr goes to `err` (or nowhere).
+Outcome run(const std::string& args, const std::string& err = "/dev/null") {
+  std::string cmd = std::string(VORLA_PROGRAM) + " " + args + " 2>" + err;
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf;
@@ -192,4 +200,89 @@ TEST(Program, ConfigReplacementsAreForTheRunOnlyAndUnknownKeysAreNamed) {
   platform::PreferenceStore p;
   p.open(d.path() / "preferences.sqlite");
   EXPECT_EQ(p.getInt("isAdmob", 1), 1);
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+// Every file under a folder with its size and time of change. SQLite's
+// shared-memory index is left out: every reader marks its place there.
+std::map<std::string, std::pair<uintmax_t, long long>> filesOf(const fs::path& dir) {
+  std::map<std::string, std::pair<uintmax_t, long long>> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    std::string name = fs::relative(e.path(), dir).string();
+    if (name.size() > 4 && name.substr(name.size() - 4) == "-shm") continue;
+    long long changed = e.last_write_time().time_since_epoch().count();
+    out[name] = {e.is_regular_file() ? e.file_size() : 0, changed};
+  }
+  return out;
+}
+
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whether some process holds the data folder's lock now.
+bool folderHeld(const fs::path& dir) {
+  int fd = ::open((dir / "vorla-trivia.lock").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
+}
+}  // namespace
+
+TEST(Program, ASecondCopyOnTheSameDataFolderIsToldAndWritesNothingThere) {
+  TempDir d;
+  fs::path data = d.path() / "data";
+  std::string script = (testing_support::sourceDir() / "tests/scripts/ten_question_game.txt").string();
+  // A profile that has played: a best score, a record on the board, its bank.
+  ASSERT_EQ(run("--headless --data-dir " + data.string() + " --seed 5 --script " + script).code, 0);
+  ASSERT_TRUE(fs::exists(data / "game-services.json"));
+  fs::remove(data / "ES.rar");  // and a bank the second copy will need
+
+  // The first copy: a long headless run, held still once it owns the folder.
+  std::string program = VORLA_PROGRAM;
+  std::string dataArg = data.string();
+  std::vector<char*> argv = {program.data(), const_cast<char*>("--headless"), const_cast<char*>("--data-dir"),
+                             dataArg.data(), const_cast<char*>("--seconds"), const_cast<char*>("100000"), nullptr};
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  pid_t first = 0;
+  ASSERT_EQ(posix_spawn(&first, program.c_str(), &files, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&files);
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!folderHeld(data) && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its main screen is up
+  ::kill(first, SIGSTOP);
+  ASSERT_TRUE(folderHeld(data));
+  auto before = filesOf(data);
+
+  // The second copy: the profile-in-use dialog, then a whole game.
+  fs::path err = d.path() / "second.err";
+  Outcome shown = run("--headless --data-dir " + data.string() + " --seconds 1", err.string());
+  EXPECT_EQ(shown.code, 0);
+  EXPECT_NE(shown.out.find("Vorla Trivia ya está abierto"), std::string::npos) << shown.out;
+  EXPECT_NE(readAll(err).find("Another copy of the game is using"), std::string::npos) << readAll(err);
+  fs::path game = d.path() / "told_then_played.txt";
+  std::ofstream(game) << "key enter\n" << readAll(script);
+  Outcome played = run("--headless --data-dir " + data.string() + " --seed 6 --script " + game.string(), err.string());
+  EXPECT_EQ(played.code, 0) << played.out << readAll(err);
+  EXPECT_NE(played.out.find("10/10"), std::string::npos) << played.out;
+  auto after = filesOf(data);
+  EXPECT_EQ(after, before) << "the second copy wrote to the first one's folder";
+
+  ::kill(first, SIGKILL);
+  int status = 0;
+  waitpid(first, &status, 0);
+  // With the first copy gone, the next one owns the folder again.
+  EXPECT_FALSE(folderHeld(data));
+  Outcome next = run("--headless --data-dir " + data.string() + " --seconds 1", err.string());
+  EXPECT_EQ(next.code, 0);
+  EXPECT_EQ(next.out.find("Vorla Trivia ya está abierto"), std::string::npos) << next.out;
+  EXPECT_TRUE(fs::exists(data / "vorla-trivia.log.1"));
 }
