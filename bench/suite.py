@@ -91,7 +91,7 @@ class Suite:
         ratio = statistics.median(ratios)
         ok = ratio <= budget
         self.rows.append((self.section(), name, ok))
-        print(f"  {name:<54} {ours:10.2f} {base:10.2f} {unit:<5} {ratio:5.2f}x [{min(ratios):.2f}-{max(ratios):.2f}]"
+        print(f"  {name:<60} {ours:10.2f} {base:10.2f} {unit:<5} {ratio:5.2f}x [{min(ratios):.2f}-{max(ratios):.2f}]"
               f"  budget <= {budget:.2f}x  {'ok' if ok else 'OVER'}  {note}", flush=True)
 
     def limit(self, name, values, budget, unit, note=""):
@@ -99,7 +99,7 @@ class Suite:
         value = statistics.median(values)
         ok = value <= budget
         self.rows.append((self.section(), name, ok))
-        print(f"  {name:<54} {value:10.2f} {'':>10} {unit:<5} {'':6} [{min(values):.1f}-{max(values):.1f}]"
+        print(f"  {name:<60} {value:10.2f} {'':>10} {unit:<5} {'':6} [{min(values):.1f}-{max(values):.1f}]"
               f"  budget <= {budget:g} {unit}  {'ok' if ok else 'OVER'}  {note}", flush=True)
 
     def section(self):
@@ -220,12 +220,18 @@ class Suite:
 
         # The whole process's CPU over the measured window, per frame drawn,
         # on both sides.
-        pairs = []
+        pairs, load, rates = [], [], []
         for _ in range(self.runs):
             g = stats(self.run([self.game, "--script", script, "--frame-stats", "1.0", "--data-dir", data]).out)
             b = stats(self.run([self.bare, "animate", "3", "0.5"]).out)
             pairs.append((g["cpu"] / max(1, g["frames"]), b["cpu"] / max(1, b["frames"])))
-        self.row("CPU per frame drawn, question on screen / bare loop", pairs, 1.50, "ms")
+            load.append((g["cpu"] / g["window"] * 100, b["cpu"] / b["window"] * 100))
+            rates.append(g["frames"] / g["window"] * 1000)
+        # The question screen shows only the frames whose pixels change (its
+        # clock's bar moves a pixel every few frames), so per second is told too.
+        self.row("CPU per frame drawn, question on screen / bare loop", pairs, 1.50, "ms",
+                 f"(game {statistics.median(rates):.0f} frames/s; CPU per second "
+                 f"{statistics.median(g for g, _ in load):.1f} % / {statistics.median(b for _, b in load):.1f} % of a core)")
 
     def memory(self):
         script = os.path.join(ROOT, "tests", "scripts", "ten_question_game.txt")
@@ -287,7 +293,7 @@ def main():
     for pinned in sections:
         s.pinned = pinned
         title = (f"pinned to cores {a.cores}, LP_NUM_THREADS=2" if pinned else f"this machine, {n} threads")
-        print(f"\n{title}\n{'figure':<56} {'game':>10} {'baseline':>10}       ratio [spread]  "
+        print(f"\n{title}\n{'figure':<62} {'game':>10} {'baseline':>10}       ratio [spread]  "
               f"({a.runs} interleaved runs, medians)")
         for name in ROWS:
             if name in wanted and not (pinned and name in ONCE):

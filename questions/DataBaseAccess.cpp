@@ -6,6 +6,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "language/Idioma.h"
 #include "shell/GameModes.h"
@@ -293,12 +294,14 @@ DataTable DataBaseAccess::query(SqliteDatabase& db, const std::string& sql, cons
 
 // --- the draws ---------------------------------------------------------------
 
+bool DataBaseAccess::usedInGame(const DataRow& row) { return isUsed(row.getText("solucio").value_or("")); }
+
 std::string DataBaseAccess::getDrawSql(const std::string& where) {
   // The candidates of one theme's band, or of every theme, are one run of
   // row ids (see the groups table): one of them is read by its id, nothing
   // is sorted, and the draw costs the same on a bank of any size. random() is
   // the game's seeded source. No row when the candidates are not one run.
-  return "SELECT * FROM " + TAULA + " WHERE rowid = (SELECT min(primer) + (random() & 9223372036854775807) % sum(mida)"
+  return "SELECT rowid AS fila, * FROM " + TAULA + " WHERE rowid = (SELECT min(primer) + (random() & 9223372036854775807) % sum(mida)"
          " FROM grups WHERE " + where + " HAVING max(primer + mida) - min(primer) = sum(mida));";
 }
 
@@ -306,8 +309,27 @@ std::string DataBaseAccess::getScatteredDrawSql(const std::string& where) {
   // Candidates in several runs (a band of every theme): counted run by run.
   return "WITH g AS MATERIALIZED (SELECT primer, mida, sum(mida) OVER (ORDER BY tema, dificultat) - mida AS abans"
          " FROM grups WHERE " + where + "), k AS MATERIALIZED (SELECT (random() & 9223372036854775807) % sum(mida) AS k"
-         " FROM g) SELECT p.* FROM g, k, " + TAULA + " AS p WHERE k.k >= g.abans AND k.k < g.abans + g.mida"
+         " FROM g) SELECT p.rowid AS fila, p.* FROM g, k, " + TAULA + " AS p WHERE k.k >= g.abans AND k.k < g.abans + g.mida"
          " AND p.rowid = g.primer + k.k - g.abans;";
+}
+
+std::optional<DataTable> DataBaseAccess::queryGrouped(SqliteDatabase& db, const std::string& sql,
+                                                      const std::vector<std::string>& params, bool& grouped) {
+  if (!grouped) return std::nullopt;
+  if (Logs::speaks()) Logs::info(params.empty() ? sql : sql + " [tema = " + params[0] + "]");
+  try {
+    std::optional<DataTable> t = db.ExecuteQuery(sql, params);
+    if (!t) fail("no database " + getDBName() + " to query");
+    return t;
+  } catch (const SqliteException& e) {
+    // A bank written before the groups table existed: the slow way.
+    if (std::string(e.what()).find("no such table: grups") == std::string::npos) {
+      Log::error("Questions: query on " + getDBName() + " failed: " + e.what());
+      throw;
+    }
+    grouped = false;
+    return std::nullopt;
+  }
 }
 
 std::optional<DataRow> DataBaseAccess::drawOnce(SqliteDatabase& db, const std::string& where,
@@ -316,51 +338,32 @@ std::optional<DataRow> DataBaseAccess::drawOnce(SqliteDatabase& db, const std::s
     if (Logs::speaks()) Logs::info(params.empty() ? sql : sql + " [tema = " + params[0] + "]");
     return query(db, sql, params);
   };
-  if (grouped) {
-    std::optional<DataTable> t;
-    std::string sql = getDrawSql(where);
-    if (Logs::speaks()) Logs::info(params.empty() ? sql : sql + " [tema = " + params[0] + "]");
-    try {
-      t = db.ExecuteQuery(sql, params);
-    } catch (const SqliteException& e) {
-      // A bank written before the groups table existed: the slow draw.
-      if (std::string(e.what()).find("no such table: grups") == std::string::npos) {
-        Log::error("Questions: query on " + getDBName() + " failed: " + e.what());
-        throw;
-      }
-      grouped = false;
-    }
-    if (grouped) {
-      if (!t) fail("no database " + getDBName() + " to query");
-      if (t->Rows.empty()) t = run(getScatteredDrawSql(where));
-      if (t->Rows.empty()) return std::nullopt;
-      return std::move(t->Rows[0]);
-    }
-  }
-  DataTable t = run("select * from " + TAULA + " where " + where + " ORDER BY RANDOM() LIMIT 1;");
-  if (t.Rows.empty()) return std::nullopt;
-  return std::move(t.Rows[0]);
+  std::optional<DataTable> t = queryGrouped(db, getDrawSql(where), params, grouped);
+  if (t && t->Rows.empty()) t = run(getScatteredDrawSql(where));
+  if (!t) t = run("select rowid AS fila, * from " + TAULA + " where " + where + " ORDER BY RANDOM() LIMIT 1;");
+  if (t->Rows.empty()) return std::nullopt;
+  return std::move(t->Rows[0]);
 }
 
 DataBaseAccess::Draw DataBaseAccess::draw(SqliteDatabase& db, const std::string& where,
-                                          const std::vector<std::string>& params, const AskedQuestions& asked) {
+                                          const std::vector<std::string>& params, const AskedQuestions& asked,
+                                          const std::function<bool(const DataRow&)>& excluded) {
   bool grouped = true;
   for (int attempt = 0; attempt < kTries; ++attempt) {
     std::optional<DataRow> row = drawOnce(db, where, params, grouped);
     if (!row) return {Draw::None, {}};
-    if (!isUsed(row->getText("solucio").value_or("")) &&
-        asked.rank(AskedQuestions::idOf(row->getText("pregunta").value_or(""))) < 0)
+    if (!excluded(*row) && asked.rank(AskedQuestions::idOf(row->getText("pregunta").value_or(""))) < 0)
       return {Draw::Found, std::move(*row)};
   }
   // The random tries keep meeting questions asked before: the band is nearly
   // played out, so every candidate is looked at once.
-  DataTable all = query(db, "select * from " + TAULA + " where " + where, params);
+  DataTable all = query(db, "select rowid AS fila, * from " + TAULA + " where " + where, params);
   std::vector<size_t> unasked;
   std::optional<size_t> oldest;
   long oldestRank = 0;
   for (size_t i = 0; i < all.Rows.size(); ++i) {
     const DataRow& r = all.Rows[i];
-    if (isUsed(r.getText("solucio").value_or(""))) continue;
+    if (excluded(r)) continue;
     long rank = asked.rank(AskedQuestions::idOf(r.getText("pregunta").value_or("")));
     if (rank < 0) unasked.push_back(i);
     else if (!oldest || rank < oldestRank) {
@@ -390,7 +393,7 @@ void DataBaseAccess::GetQuestion(int nivell, const std::optional<std::string>& t
   for (;;) {
     SqliteDatabase db = getConnection();
     clearRespostes(nivell);
-    Draw d = draw(db, getDificultatWhere(nivell) + " AND " + themeCondition(tema), themeParams(tema), asked);
+    Draw d = draw(db, getDificultatWhere(nivell) + " AND " + themeCondition(tema), themeParams(tema), asked, usedInGame);
     if (d.kind == Draw::Found) return give(d.row, 3, asked, bank);
     if (d.kind == Draw::AllUsed)
       fail("every question of theme \"" + tema.value_or("") + "\" at this level was already used in this game");
@@ -405,7 +408,7 @@ void DataBaseAccess::drawAnyTheme(int wrongAnswers, std::optional<int> nivell) {
   AskedQuestions asked = AskedQuestions::load(bank);
   SqliteDatabase db = getConnection();
   if (nivell) clearRespostes(*nivell);
-  Draw d = draw(db, "tema != ''", {}, asked);
+  Draw d = draw(db, "tema != ''", {}, asked, usedInGame);
   if (d.kind == Draw::None) fail("no themed question in " + getDBName());
   if (d.kind == Draw::AllUsed) fail("every question of " + getDBName() + " was already used in this game");
   give(d.row, wrongAnswers, asked, bank);
@@ -415,53 +418,63 @@ void DataBaseAccess::GetQuestion2Respostes() { drawAnyTheme(1, std::nullopt); }
 
 void DataBaseAccess::GetQuestion3Respostes(int nivell) { drawAnyTheme(2, nivell); }
 
-std::vector<std::string> DataBaseAccess::GetQuestion1Pregunta() {
+std::vector<std::string> DataBaseAccess::drawSet(size_t count, const std::function<bool(const preguntes&)>& fits,
+                                                 bool storeEach) {
+  std::string bank = getName();
+  AskedQuestions asked = AskedQuestions::load(bank);
   SqliteDatabase db = getConnection();
-  clearRespostes(0);
-  std::string sql = "select * from " + TAULA + " ORDER BY RANDOM() LIMIT 6;";
-  Logs::info(sql);
-  DataTable t = query(db, sql);
-  if (t.Rows.size() < 6)
-    fail(getDBName() + " holds " + std::to_string(t.Rows.size()) + " questions; six are needed");
+  std::set<int> picked;  // rows already in the set
+  auto excluded = [&](const DataRow& r) {
+    return picked.count(r.getInt("fila")) > 0 || (fits && !fits(makeRecord(r, 0)));
+  };
   std::vector<std::string> out;
-  for (const auto& row : t.Rows) {
-    preguntes p = makeRecord(row, 0);
+  while (out.size() < count) {
+    Draw d = draw(db, "1", {}, asked, excluded);
+    if (d.kind != Draw::Found) break;
+    picked.insert(d.row.getInt("fila"));
+    asked.add(AskedQuestions::idOf(d.row.getText("pregunta").value_or("")));
+    preguntes p = makeRecord(d.row, 0);
+    if (fits) Logs::info("question.solucio " + p.solucio);
     p.shufleQuestion();
-    savePreguntaActual(p.shufledQuestion.value_or(""));
+    if (storeEach) savePreguntaActual(p.shufledQuestion.value_or(""));
     out.push_back(p.shufledQuestion.value_or(""));
   }
+  if (out.size() == count) asked.save(bank);
+  return out;
+}
+
+std::vector<std::string> DataBaseAccess::GetQuestion1Pregunta() {
+  clearRespostes(0);
+  std::vector<std::string> out = drawSet(6, nullptr, true);
+  if (out.size() < 6) fail(getDBName() + " holds " + std::to_string(out.size()) + " questions; six are needed");
   return out;
 }
 
 std::vector<std::string> DataBaseAccess::GetQuestion1PreguntaSola() {
-  for (int attempt = 0; attempt < MAX_DRAWS; ++attempt) {
-    std::vector<std::string> out;
-    SqliteDatabase db = getConnection();
-    DataTable t = query(db, "select * from " + TAULA + " ORDER BY RANDOM() LIMIT 20;");
-    for (const auto& row : t.Rows) {
-      preguntes p = makeRecord(row, 0);
-      bool oneWord = p.solucio.find(' ') == std::string::npos;
-      if (oneWord && platform::text::decode(p.solucio).size() > 3 && !StringUtil::isNumber(p.solucio)) {
-        Logs::info("question.solucio " + p.solucio);
-        p.shufleQuestion();
-        out.push_back(p.shufledQuestion.value_or(""));
-        if (out.size() == 7) return out;
-      }
-    }
-    // Fewer than twenty rows is the whole bank: another draw finds no more.
-    if (t.Rows.size() < 20) break;
-  }
-  fail(getDBName() + " does not hold seven questions with a one-word answer");
+  // One word of more than three characters that is not a number.
+  auto oneWord = [](const preguntes& p) {
+    return p.solucio.find(' ') == std::string::npos && platform::text::decode(p.solucio).size() > 3 &&
+           !StringUtil::isNumber(p.solucio);
+  };
+  std::vector<std::string> out = drawSet(7, oneWord, false);
+  if (out.size() < 7) fail(getDBName() + " does not hold seven questions with a one-word answer");
+  return out;
 }
 
 std::string DataBaseAccess::GetTemes(int nivell) {
   SqliteDatabase db = getConnection();
-  std::string sql = "select tema from " + TAULA + " where " + getDificultatWhere(nivell) + " AND tema != ''" +
-                    " GROUP BY tema HAVING COUNT(tema) > 50";
-  Logs::info(sql);
-  DataTable t = query(db, sql);
+  // Counted in the groups table: a few rows whatever the size of the bank.
+  bool grouped = true;
+  std::string where = getDificultatWhere(nivell) + " AND tema != ''";
+  std::optional<DataTable> t =
+      queryGrouped(db, "select tema from grups where " + where + " GROUP BY tema HAVING SUM(mida) > 50", {}, grouped);
+  if (!t) {
+    std::string sql = "select tema from " + TAULA + " where " + where + " GROUP BY tema HAVING COUNT(tema) > 50";
+    Logs::info(sql);
+    t = query(db, sql);
+  }
   std::vector<std::string> temes;
-  for (const auto& row : t.Rows) temes.push_back(row.getText("tema").value_or(""));
+  for (const auto& row : t->Rows) temes.push_back(row.getText("tema").value_or(""));
   int count = static_cast<int>(temes.size());
   Logs::info("temes : " + std::to_string(count));
   if (count < 2) {

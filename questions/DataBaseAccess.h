@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "platform/Component.h"
 #include "questions/AskedQuestions.h"
 #include "questions/SqliteDatabase.h"
+
+class preguntes;
 
 // The only door to the questions: installs the database of the current
 // language and family from the package's archive, runs each mode's query and
@@ -16,9 +19,6 @@ class DataBaseAccess {
  public:
   static inline const std::string TAULA = "preguntes";
   static inline const std::string QUESTION = "QUESTION_ACTUAL";
-  // No real bank makes a draw repeat this often; reaching it means the data
-  // cannot satisfy the draw (every candidate already used this game).
-  static constexpr int MAX_DRAWS = 1000;
 
   // Stores a four-answer question of the level's band and the theme (any
   // themed question when `tema` is empty or none).
@@ -103,11 +103,23 @@ class DataBaseAccess {
   // (`grouped` then turns false) through the slow sorted draw.
   static std::optional<DataRow> drawOnce(SqliteDatabase& db, const std::string& where,
                                          const std::vector<std::string>& params, bool& grouped);
-  // A uniformly random candidate of `where` that was neither given out in
-  // this game nor asked before; when every unused candidate was asked, the
-  // one asked longest ago. None: `where` has no candidate at all.
+  // `sql` on a bank with the groups table; none (and `grouped` false) on an
+  // older bank, which the caller then asks the slow way.
+  static std::optional<DataTable> queryGrouped(SqliteDatabase& db, const std::string& sql,
+                                               const std::vector<std::string>& params, bool& grouped);
+  // A uniformly random candidate of `where` that is not `excluded` and was
+  // not asked before; when every candidate left was asked, the one asked
+  // longest ago. None: `where` has no candidate at all. Rows carry their
+  // row id as "fila".
   static Draw draw(SqliteDatabase& db, const std::string& where, const std::vector<std::string>& params,
-                   const AskedQuestions& asked);
+                   const AskedQuestions& asked, const std::function<bool(const DataRow&)>& excluded);
+  // Its answer was given out in this game already.
+  static bool usedInGame(const DataRow& row);
+  // `count` different single-answer questions that `fits` (any when none),
+  // as current-question strings; fewer when the bank has no more. Each is
+  // stored as the current question when `storeEach`.
+  static std::vector<std::string> drawSet(size_t count, const std::function<bool(const preguntes&)>& fits,
+                                          bool storeEach);
   // Builds, shuffles and stores the row as the current question, and marks
   // it as used in this game and asked.
   static void give(const DataRow& row, int wrongAnswers, AskedQuestions& asked, const std::string& bank);

@@ -257,8 +257,8 @@ TEST(QuestionDatabase, TwoDifferentThemesWithEnoughQuestions) {
     pairs.insert(t[0] + ";" + t[1]);
   }
   EXPECT_EQ(pairs.size(), 2u);  // both orders
-  EXPECT_TRUE(log.contains("select tema from preguntes where dificultat BETWEEN 1 AND 1 AND tema != '' GROUP BY tema "
-                           "HAVING COUNT(tema) > 50"));
+  EXPECT_TRUE(log.contains("select tema from grups where dificultat BETWEEN 1 AND 1 AND tema != '' GROUP BY tema "
+                           "HAVING SUM(mida) > 50"));
   EXPECT_TRUE(log.contains("temes : 2"));
   EXPECT_TRUE(log.contains("rand1 "));
 

@@ -199,3 +199,49 @@ TEST(AskedQuestions, KeepsTheNewestUpToItsBoundInOrder) {
   EXPECT_EQ(AskedQuestions::idOf("abc"), AskedQuestions::idOf("abc"));
   EXPECT_NE(AskedQuestions::idOf("abc"), AskedQuestions::idOf("abd"));
 }
+
+TEST(QuestionDraw, SetsOfSingleAnswersAreEvenAndAskEveryQuestionBeforeOneComesBack) {
+  Game g("es", 4, 79);
+  TempDir folder;
+  std::vector<QuestionArchive::Row> rows;
+  for (int i = 0; i < 20; ++i)  // two theme-less levels of uneven size
+    rows.push_back(banks::row("", i < 7 ? 1 : 4, "Pregunta " + std::to_string(i), "Palabra" + std::string(1, 'a' + i)));
+  banks::writeBank(folder.path(), "SOLA_ES", rows);
+  DataBaseAccess::setArchiveFolder(folder.path());
+
+  // Six different questions a set; none again until all twenty were asked.
+  std::map<std::string, int> lastSet;
+  for (int set = 0; set < 3; ++set) {
+    for (const auto& q : DataBaseAccess::GetQuestion1Pregunta()) {
+      std::string a = answer(q);
+      EXPECT_EQ(lastSet.count(a), 0u) << "set " << set << " asked " << a << " again";
+      lastSet[a] = set;
+    }
+  }
+  auto fourth = DataBaseAccess::GetQuestion1Pregunta();
+  std::set<std::string> inFourth;
+  for (const auto& q : fourth) inFourth.insert(answer(q));
+  EXPECT_EQ(inFourth.size(), 6u);
+  for (const auto& r : rows)
+    if (!lastSet.count(r.solucio)) {
+      EXPECT_EQ(inFourth.count(r.solucio), 1u) << "the two never asked come first";
+    }
+  for (const auto& a : inFourth)
+    if (lastSet.count(a)) {
+      EXPECT_EQ(lastSet[a], 0) << "then the ones asked longest ago";
+    }
+
+  // Every row as likely as any other in a set.
+  std::map<std::string, int> counts;
+  const int sets = 600;
+  for (int i = 0; i < sets; ++i) {
+    g.engine->prefs().deleteKey(AskedQuestions::KEY + "SOLA_ES");
+    for (const auto& q : DataBaseAccess::GetQuestion1Pregunta()) ++counts[answer(q)];
+  }
+  double expected = sets * 6.0 / 20, chi = 0;
+  for (const auto& r : rows) {
+    double d = counts[r.solucio] - expected;
+    chi += d * d / expected;
+  }
+  EXPECT_LT(chi, chiSquareLimit(19));
+}
