@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <type_traits>
 
 namespace platform {
 
@@ -9,7 +10,8 @@ namespace platform {
 // being closed).
 class SharedLibrary {
  public:
-  // The file name to open, such as "libcurl.so.4".
+  // The file name to open, such as VORLA_SONAME_CURL (platform/Sonames.h,
+  // written by the build).
   explicit SharedLibrary(const char* file);
   SharedLibrary(const SharedLibrary&) = delete;
   SharedLibrary& operator=(const SharedLibrary&) = delete;
@@ -23,6 +25,13 @@ class SharedLibrary {
     fn = reinterpret_cast<F>(address(symbol));
     return fn != nullptr;
   }
+  // The same for a function the header declares as Header: a table entry of
+  // another type does not compile. VORLA_BIND names the symbol after it.
+  template <class Header, class F>
+  bool bindFunction(F& fn, const char* symbol) {
+    static_assert(std::is_same_v<Header, F>, "a table entry has the type of the header's function");
+    return bind(fn, symbol);
+  }
 
  private:
   void* address(const char* symbol);
@@ -31,3 +40,7 @@ class SharedLibrary {
 };
 
 }  // namespace platform
+
+// Binds a table entry to the library's `fn`, with the name and the type of
+// the function as the library's header declares it.
+#define VORLA_BIND(lib, entry, fn) (lib).bindFunction<decltype(&::fn)>(entry, #fn)

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SharedLibrary.h"
+#include "platform/Sonames.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -27,12 +28,12 @@ struct Espeak {
 
 const Espeak& espeak() {
   static const Espeak api = [] {
-    static SharedLibrary lib("libespeak-ng.so.1");
+    static SharedLibrary lib(VORLA_SONAME_ESPEAK);
     Espeak e;
-    e.ok = lib.bind(e.Initialize, "espeak_Initialize") && lib.bind(e.SetSynthCallback, "espeak_SetSynthCallback") &&
-           lib.bind(e.SetVoiceByProperties, "espeak_SetVoiceByProperties") && lib.bind(e.Synth, "espeak_Synth") &&
-           lib.bind(e.Terminate, "espeak_Terminate") && lib.bind(e.Info, "espeak_Info") &&
-           lib.bind(e.GetCurrentVoice, "espeak_GetCurrentVoice");
+    e.ok = VORLA_BIND(lib, e.Initialize, espeak_Initialize) && VORLA_BIND(lib, e.SetSynthCallback, espeak_SetSynthCallback) &&
+           VORLA_BIND(lib, e.SetVoiceByProperties, espeak_SetVoiceByProperties) && VORLA_BIND(lib, e.Synth, espeak_Synth) &&
+           VORLA_BIND(lib, e.Terminate, espeak_Terminate) && VORLA_BIND(lib, e.Info, espeak_Info) &&
+           VORLA_BIND(lib, e.GetCurrentVoice, espeak_GetCurrentVoice);
     e.error = lib.error();
     return e;
   }();

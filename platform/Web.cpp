@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SharedLibrary.h"
+#include "platform/Sonames.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -54,15 +55,15 @@ struct Curl {
 
 const Curl& curl() {
   static const Curl api = [] {
-    static SharedLibrary lib("libcurl.so.4");
+    static SharedLibrary lib(VORLA_SONAME_CURL);
     Curl c;
-    c.ok = lib.bind(c.global_init, "curl_global_init") && lib.bind(c.easy_init, "curl_easy_init") &&
-           lib.bind(c.easy_setopt, "curl_easy_setopt") && lib.bind(c.easy_getinfo, "curl_easy_getinfo") &&
-           lib.bind(c.easy_cleanup, "curl_easy_cleanup") && lib.bind(c.easy_strerror, "curl_easy_strerror") &&
-           lib.bind(c.multi_init, "curl_multi_init") && lib.bind(c.multi_add_handle, "curl_multi_add_handle") &&
-           lib.bind(c.multi_remove_handle, "curl_multi_remove_handle") &&
-           lib.bind(c.multi_perform, "curl_multi_perform") && lib.bind(c.multi_info_read, "curl_multi_info_read") &&
-           lib.bind(c.multi_cleanup, "curl_multi_cleanup");
+    c.ok = VORLA_BIND(lib, c.global_init, curl_global_init) && VORLA_BIND(lib, c.easy_init, curl_easy_init) &&
+           VORLA_BIND(lib, c.easy_setopt, curl_easy_setopt) && VORLA_BIND(lib, c.easy_getinfo, curl_easy_getinfo) &&
+           VORLA_BIND(lib, c.easy_cleanup, curl_easy_cleanup) && VORLA_BIND(lib, c.easy_strerror, curl_easy_strerror) &&
+           VORLA_BIND(lib, c.multi_init, curl_multi_init) && VORLA_BIND(lib, c.multi_add_handle, curl_multi_add_handle) &&
+           VORLA_BIND(lib, c.multi_remove_handle, curl_multi_remove_handle) &&
+           VORLA_BIND(lib, c.multi_perform, curl_multi_perform) && VORLA_BIND(lib, c.multi_info_read, curl_multi_info_read) &&
+           VORLA_BIND(lib, c.multi_cleanup, curl_multi_cleanup);
     if (!c.ok) Log::warning("No web requests: " + lib.error());
     else c.global_init(CURL_GLOBAL_DEFAULT);
     return c;

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/SharedLibrary.h"
+#include "platform/Sonames.h"
 #include "platform/Text.h"
 
 namespace fs = std::filesystem;
@@ -46,27 +47,27 @@ struct Api {
 
 const Api& api() {
   static const Api loaded = [] {
-    static SharedLibrary lib("libzip.so.4");
+    static SharedLibrary lib(VORLA_SONAME_ZIP);
     Api a;
-    a.ok = lib.bind(a.close, "zip_close") &&
-           lib.bind(a.discard, "zip_discard") &&
-           lib.bind(a.error_fini, "zip_error_fini") &&
-           lib.bind(a.error_init_with_code, "zip_error_init_with_code") &&
-           lib.bind(a.error_strerror, "zip_error_strerror") &&
-           lib.bind(a.fclose, "zip_fclose") &&
-           lib.bind(a.file_add, "zip_file_add") &&
-           lib.bind(a.file_get_external_attributes, "zip_file_get_external_attributes") &&
-           lib.bind(a.file_set_external_attributes, "zip_file_set_external_attributes") &&
-           lib.bind(a.file_set_mtime, "zip_file_set_mtime") &&
-           lib.bind(a.file_strerror, "zip_file_strerror") &&
-           lib.bind(a.fopen_index, "zip_fopen_index") &&
-           lib.bind(a.fread, "zip_fread") &&
-           lib.bind(a.get_num_entries, "zip_get_num_entries") &&
-           lib.bind(a.open, "zip_open") &&
-           lib.bind(a.source_buffer, "zip_source_buffer") &&
-           lib.bind(a.source_free, "zip_source_free") &&
-           lib.bind(a.stat_index, "zip_stat_index") &&
-           lib.bind(a.strerror, "zip_strerror");
+    a.ok = VORLA_BIND(lib, a.close, zip_close) &&
+           VORLA_BIND(lib, a.discard, zip_discard) &&
+           VORLA_BIND(lib, a.error_fini, zip_error_fini) &&
+           VORLA_BIND(lib, a.error_init_with_code, zip_error_init_with_code) &&
+           VORLA_BIND(lib, a.error_strerror, zip_error_strerror) &&
+           VORLA_BIND(lib, a.fclose, zip_fclose) &&
+           VORLA_BIND(lib, a.file_add, zip_file_add) &&
+           VORLA_BIND(lib, a.file_get_external_attributes, zip_file_get_external_attributes) &&
+           VORLA_BIND(lib, a.file_set_external_attributes, zip_file_set_external_attributes) &&
+           VORLA_BIND(lib, a.file_set_mtime, zip_file_set_mtime) &&
+           VORLA_BIND(lib, a.file_strerror, zip_file_strerror) &&
+           VORLA_BIND(lib, a.fopen_index, zip_fopen_index) &&
+           VORLA_BIND(lib, a.fread, zip_fread) &&
+           VORLA_BIND(lib, a.get_num_entries, zip_get_num_entries) &&
+           VORLA_BIND(lib, a.open, zip_open) &&
+           VORLA_BIND(lib, a.source_buffer, zip_source_buffer) &&
+           VORLA_BIND(lib, a.source_free, zip_source_free) &&
+           VORLA_BIND(lib, a.stat_index, zip_stat_index) &&
+           VORLA_BIND(lib, a.strerror, zip_strerror);
     if (!a.ok) a.error = lib.error();
     return a;
   }();

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/SharedLibrary.h"
+#include "platform/Sonames.h"
 
 namespace platform::sdl {
 
@@ -11,10 +12,10 @@ bool openedOnce = false;
 
 const ImageCodecs& ImageCodecs::get() {
   static const ImageCodecs api = [] {
-    static SharedLibrary lib("libSDL2_image-2.0.so.0");
+    static SharedLibrary lib(VORLA_SONAME_SDL_IMAGE);
     ImageCodecs c;
-    c.ok = lib.bind(c.Load, "IMG_Load") && lib.bind(c.LoadSizedSVG_RW, "IMG_LoadSizedSVG_RW") &&
-           lib.bind(c.SavePNG_RW, "IMG_SavePNG_RW") && lib.bind(c.Quit, "IMG_Quit");
+    c.ok = VORLA_BIND(lib, c.Load, IMG_Load) && VORLA_BIND(lib, c.LoadSizedSVG_RW, IMG_LoadSizedSVG_RW) &&
+           VORLA_BIND(lib, c.SavePNG_RW, IMG_SavePNG_RW) && VORLA_BIND(lib, c.Quit, IMG_Quit);
     if (!c.ok) {
       Log::warning("No pictures: " + lib.error());
       SDL_SetError("%s", lib.error().c_str());

@@ -3,10 +3,20 @@
 #include <SDL_syswm.h>
 
 #include <cstring>
+#include <type_traits>
 
 #include "platform/SharedLibrary.h"
+#include "platform/Sonames.h"
 
 namespace platform::sdl {
+
+// The Xlib entries are kept without Xlib's types in the header; here the
+// build checks them against Xlib's own declarations.
+static_assert(std::is_same_v<decltype(::XSync(std::declval<Display*>(), 0)), int> &&
+                  std::is_invocable_v<decltype(&::XSync), Display*, int>,
+              "XSync as PartialPresent calls it");
+static_assert(std::is_invocable_v<decltype(&::XSetErrorHandler), int (*)(Display*, XErrorEvent*)>,
+              "XSetErrorHandler as PartialPresent calls it");
 
 namespace {
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
@@ -60,7 +70,7 @@ std::unique_ptr<PartialPresent> PartialPresent::open(SDL_Window* window, SDL_Ren
   if (!dpy || dpy != static_cast<void*>(wm.info.x11.display) || drawable() != wm.info.x11.window) return nullptr;
   if (!hasWord(extensions(dpy, DefaultScreen(wm.info.x11.display)), "GLX_MESA_copy_sub_buffer")) return nullptr;
   // SDL's own copy of Xlib (it is already loaded): to hear of a refused copy.
-  static platform::SharedLibrary xlib("libX11.so.6");
+  static platform::SharedLibrary xlib(VORLA_SONAME_X11);
   decltype(xSync_) sync = nullptr;
   decltype(xSetErrorHandler_) setHandler = nullptr;
   if (!xlib.bind(sync, "XSync") || !xlib.bind(setHandler, "XSetErrorHandler")) return nullptr;
