@@ -115,3 +115,23 @@ void Idioma::listen(platform::Component* listener, std::function<void()> onChang
 void Idioma::unlisten(platform::Component* listener) {
   std::erase_if(listeners(), [&](const Listener& l) { return l.key == listener || !l.alive; });
 }
+
+std::string Idioma::formatDate(const std::string& iso) {
+  auto digits = [&](size_t from, size_t n) {
+    for (size_t i = from; i < from + n; ++i)
+      if (iso[i] < '0' || iso[i] > '9') return false;
+    return true;
+  };
+  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-' || !digits(0, 4) || !digits(5, 2) || !digits(8, 2)) return iso;
+  // The language writes the last day of 2000 as it writes every date.
+  std::string form = getText("formato_fecha");
+  if (form.find("2000") == std::string::npos) form = "2000-12-31";
+  std::string out;
+  for (size_t i = 0; i < form.size();) {
+    if (form.compare(i, 4, "2000") == 0) out += iso.substr(0, 4), i += 4;
+    else if (form.compare(i, 2, "12") == 0) out += iso.substr(5, 2), i += 2;
+    else if (form.compare(i, 2, "31") == 0) out += iso.substr(8, 2), i += 2;
+    else out += form[i++];
+  }
+  return out;
+}

@@ -30,6 +30,10 @@ class Idioma : public platform::Component {
   static std::string getText(const std::string& tag);
   static std::string getTextUp(const std::string& tag);
   static std::string getIdioma();
+  // A stored date (YYYY-MM-DD) written as the current language writes dates
+  // ("formato_fecha": the last day of 2000 in that form, e.g. 31.12.2000);
+  // any other text comes back as it is.
+  static std::string formatDate(const std::string& isoDate);
   // One of the ten language codes.
   static bool isIdioma(const std::string& code);
   static bool isSavedIdioma();

@@ -27,6 +27,7 @@ void describe(LocalGameServices& local) {
   c.achievementsTitle = Idioma::getText("achievements");
   c.lockedText = Idioma::getText("achievement_locked");
   c.closeText = Idioma::getText("aceptar");
+  c.showDate = [](const std::string& date) { return Idioma::formatDate(date); };
   local.setCatalogue(std::move(c));
 }
 

@@ -266,6 +266,10 @@ void LocalGameServices::showOverlay(const std::string& title,
   overlayRef().reset(root);
 }
 
+std::string LocalGameServices::shownDate(const std::string& date) const {
+  return catalogue_.showDate ? catalogue_.showDate(date) : date;
+}
+
 void LocalGameServices::showLeaderboards() {
   std::vector<std::pair<std::string, std::string>> rows;
   for (auto& [id, name] : catalogue_.leaderboards) {
@@ -280,7 +284,7 @@ void LocalGameServices::showLeaderboard(const std::string& leaderboard) {
   for (auto& [id, name] : catalogue_.leaderboards)
     if (id == leaderboard) title = name;
   std::vector<std::pair<std::string, std::string>> rows;
-  for (auto& s : scores(leaderboard)) rows.push_back({s.date, std::to_string(s.score)});
+  for (auto& s : scores(leaderboard)) rows.push_back({shownDate(s.date), std::to_string(s.score)});
   if (rows.empty()) rows.push_back({catalogue_.emptyText, ""});
   showOverlay(title, rows);
 }
@@ -289,7 +293,7 @@ void LocalGameServices::showAchievements() {
   std::vector<std::pair<std::string, std::string>> rows;
   for (auto& [id, name] : catalogue_.achievements) {
     auto it = unlocked_.find(id);
-    rows.push_back({name, it == unlocked_.end() ? catalogue_.lockedText : it->second});
+    rows.push_back({name, it == unlocked_.end() ? catalogue_.lockedText : shownDate(it->second)});
   }
   showOverlay(catalogue_.achievementsTitle, rows);
 }

@@ -47,6 +47,8 @@ class LocalGameServices : public GameServicesClient {
     std::string lockedText = "Locked";
     std::string emptyText = "-";
     std::string closeText = "OK";
+    // How a stored date (YYYY-MM-DD) is shown; as it is by default.
+    std::function<std::string(const std::string&)> showDate;
   };
 
   // The engine's one client (made on first use, on the private data folder).
@@ -76,6 +78,11 @@ class LocalGameServices : public GameServicesClient {
   // Scores reported to a leaderboard, best first.
   std::vector<Score> scores(const std::string& leaderboard) const;
   bool isUnlocked(const std::string& achievement) const { return unlocked_.count(achievement) > 0; }
+  // The day it was unlocked (YYYY-MM-DD), empty while locked.
+  std::string unlockDate(const std::string& achievement) const {
+    auto it = unlocked_.find(achievement);
+    return it == unlocked_.end() ? "" : it->second;
+  }
   const std::vector<std::string>& reportLog() const { return log_; }
   // The overlay on screen, if any.
   Element* overlay() const;
@@ -100,6 +107,7 @@ class LocalGameServices : public GameServicesClient {
   std::map<std::string, std::string> unlocked_;  // id -> date
   std::vector<std::string> log_;
   Catalogue catalogue_;
+  std::string shownDate(const std::string& date) const;
   bool dirty_ = false;
   bool profileElsewhere_ = false;  // this run saves nothing of the player's
   int saver_ = 0;  // the engine's saver that flushes at pause and quit

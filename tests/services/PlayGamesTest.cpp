@@ -2,7 +2,10 @@
 
 #include <fstream>
 
+#include "language/Idioma.h"
 #include "platform/Button.h"
+#include "platform/Driver.h"
+#include "platform/Label.h"
 #include "platform/sdk/GameServices.h"
 #include "screens/Screens.h"
 #include "services/GPSID.h"
@@ -233,6 +236,38 @@ TEST(Leaderboards, OneBestEntryPerBoardAndListsFitTheirPanel) {
       EXPECT_LT(r.y + r.h, closeTop) << child->name();
     }
   EXPECT_GT(rows, 10);
+}
+
+// Unlock dates and score dates are stored as YYYY-MM-DD and shown as each
+// language writes a date.
+TEST(Achievements, DatesInEachLanguagesOwnForm) {
+  Panel p;
+  p.driver->open("S");
+  p.driver->frames(3);
+  GamePref::saveGameMode(4);
+  PlayGames::unlockArchievement(0);
+  std::string iso = p.client().unlockDate(GPSID::achievement_supera_llamada());
+  ASSERT_EQ(iso.size(), 10u);
+  std::string y = iso.substr(0, 4), m = iso.substr(5, 2), d = iso.substr(8, 2);
+  const std::pair<const char*, std::string> forms[] = {
+      {"es", d + "/" + m + "/" + y}, {"en", d + "/" + m + "/" + y}, {"de", d + "." + m + "." + y},
+      {"hu", y + ". " + m + ". " + d + "."}, {"ru", d + "." + m + "." + y}, {"nl", d + "-" + m + "-" + y}};
+  for (auto& [lang, shown] : forms) {
+    Idioma::changeLanguageStatic(lang);
+    PlayGames::showArchivementsStatic();
+    p.driver->frames(1);
+    bool found = false;
+    for (auto& row : p.client().overlay()->findChild("Card")->children())
+      if (Element* value = row->findChild("Value"))
+        if (platform::Driver::labelOf(*value) && platform::Driver::labelOf(*value)->text == shown) found = true;
+    EXPECT_TRUE(found) << lang << " " << shown;
+  }
+  Idioma::changeLanguageStatic("de");
+  EXPECT_EQ(Idioma::formatDate("2012-03-31"), "31.03.2012");  // a year with 12 or 31 in it stays whole
+  Idioma::changeLanguageStatic("hu");
+  EXPECT_EQ(Idioma::formatDate("2031-12-01"), "2031. 12. 01.");
+  for (const char* notADate : {"", "2026-1-02", "yesterday", "2026-01-0x"})
+    EXPECT_EQ(Idioma::formatDate(notADate), notADate);
 }
 
 TEST(Leaderboards, TheMainScreenWiresItsSignInPanel) {
