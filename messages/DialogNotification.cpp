@@ -157,6 +157,11 @@ void DialogNotification::buildDialog(int type, const std::string& id, const std:
     shown = message;
   }
 
+  // Far more than the card can show: what is laid out stays small.
+  constexpr size_t kMostLetters = 2000;
+  if (std::u32string cps = text::decode(shown); cps.size() > kMostLetters)
+    shown = text::encode(cps.substr(0, kMostLetters)) + "\xE2\x80\xA6";
+
   shaMostrat() = true;
   Element* subtitle = body->find("ImageBackground/PanelVertical/PanelSubtitle");
   Element* pictureElement = body->find("ImageBackground/PanelVertical/PanelSubtitle/ImageTitleMessage");

@@ -27,6 +27,9 @@ class Label : public Component {
   // Shrink the font (down to minFontSize) until the text fits the rect.
   bool bestFit = false;
   float minFontSize = 16;
+  // Text that does not fit even at minFontSize is cut after the last line
+  // that fits, which ends in "…" (instead of spilling out of the rect).
+  bool ellipsis = false;
   // A soft outline/shadow helps text over pictures.
   bool shadow = false;
   bool raycastTarget = false;

@@ -63,9 +63,13 @@ void notificationDialog(Element* place) {
   title->bold = true;
   title->bestFit = true;
   title->minFontSize = 32;
+  title->ellipsis = true;
+  // A message longer than the card holds is cut with "…" inside it
+  // (tools/announcement/make_announcement.py warns before that length).
   Label* message = kit::label(column, "TextMessage", "", 50, kit::palette::text);
   message->bestFit = true;
   message->minFontSize = 26;
+  message->ellipsis = true;
   auto* layout = column->addComponent<NotificationLayout>();
   layout->card = panel;
   layout->subtitle = subtitle;

@@ -305,7 +305,7 @@ const TextBlock* TextCache::get(const TextRequest& r, uint64_t frame) {
   std::string key = r.text;
   key += '\x1f' + std::to_string(r.pixelSize) + ',' + std::to_string(r.minPixelSize) + ',' + (r.bold ? '1' : '0') +
          (r.wrap ? '1' : '0') + ',' + std::to_string(r.maxWidth) + ',' + std::to_string(r.maxHeight) + ',' +
-         std::to_string(r.hAlign);
+         std::to_string(r.hAlign) + (r.ellipsis ? "e" : "");
   auto it = blocks_.find(key);
   if (it == blocks_.end()) {
     auto block = render(r);
@@ -331,6 +331,24 @@ struct Fitted {
   std::optional<Layout> layout;
 };
 
+// The lines that fit the request's height, the last one ending in "…".
+Layout cutToHeight(TTF_Font* font, Layout l, const TextRequest& r) {
+  int skip = std::max(1, TTF_FontLineSkip(font));
+  size_t keep = static_cast<size_t>(std::max(1, r.maxHeight / skip));
+  if (l.lines.size() <= keep) return l;
+  l.lines.resize(keep);
+  std::u32string last = text::decode(l.lines.back());
+  const std::string mark = "\xE2\x80\xA6";  // …
+  while (!last.empty() && (last.back() == U' ' || (r.maxWidth > 0 && widthOf(font, text::encode(last) + mark) > r.maxWidth)))
+    last.pop_back();
+  l.lines.back() = text::encode(last) + mark;
+  l.widths.resize(keep);
+  l.widths.back() = widthOf(font, l.lines.back());
+  l.widest = 0;
+  for (int w : l.widths) l.widest = std::max(l.widest, w);
+  return l;
+}
+
 Fitted fittedSize(Fonts& fonts, const TextRequest& r) {
   int size = std::max(r.pixelSize, 4);
   TTF_Font* font = fonts.get(size, r.bold);
@@ -340,11 +358,13 @@ Fitted fittedSize(Fonts& fonts, const TextRequest& r) {
     bool w = r.maxWidth <= 0 || (l.widest <= r.maxWidth && !l.brokeWord);
     return h && w;
   };
-  if (r.minPixelSize >= size) return {size, std::nullopt};
+  if (r.minPixelSize >= size && !r.ellipsis) return {size, std::nullopt};
   Layout full = breakLines(font, r.text, r.wrap, r.maxWidth);
   if (fits(font, full)) return {size, std::move(full)};
+  if (r.minPixelSize >= size) return {size, cutToHeight(font, std::move(full), r)};
   // The largest size that fits, by bisection.
   int lo = std::max(r.minPixelSize, 4), hi = size - 1;
+  const int smallest = lo;
   Fitted best{lo, std::nullopt};
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
@@ -357,6 +377,9 @@ Fitted fittedSize(Fonts& fonts, const TextRequest& r) {
       hi = mid - 1;
     }
   }
+  if (!best.layout && r.ellipsis)
+    if (TTF_Font* f = fonts.get(smallest, r.bold))
+      best.layout = cutToHeight(f, breakLines(f, r.text, r.wrap, r.maxWidth), r);
   return best;
 }
 }  // namespace
@@ -373,7 +396,8 @@ TextRequest labelRequest(const Label& l, float w, float h, float viewScale) {
   req.maxWidth = std::max(1, static_cast<int>(std::floor(w)));
   // Larger text may shrink back to the designed size to stay inside the rect.
   bool mayShrink = l.bestFit || req.pixelSize > req.minPixelSize;
-  req.maxHeight = mayShrink ? std::max(1, static_cast<int>(std::floor(h))) : 0;
+  req.maxHeight = mayShrink || l.ellipsis ? std::max(1, static_cast<int>(std::floor(h))) : 0;
+  req.ellipsis = l.ellipsis;
   return req;
 }
 

@@ -94,6 +94,7 @@ struct TextRequest {
   int maxWidth = 0;       // pixels
   int maxHeight = 0;      // only for shrinking to fit
   int hAlign = 0;         // -1 left, 0 centre, 1 right (per line)
+  bool ellipsis = false;  // cut what does not fit at minPixelSize, ending in "…"
 };
 
 // The request that draws a label in a rect of w x h output pixels, at the

@@ -377,6 +377,29 @@ int makeAnnouncement(const std::string& args, std::string& written) {
 }
 }  // namespace
 
+// Above the length the dialog shows whole the tool warns, and still writes it.
+TEST(DialogNotification, TheMakersToolWarnsAboveTheLengthShownWhole) {
+  testing_support::TempDir dir;
+  std::string tool = (testing_support::sourceDir() / "tools/announcement/make_announcement.py").string();
+  auto run = [&](const std::string& args, std::string& said) {
+    std::string command = "python3 -B " + tool + " " + args + " -o " + (dir.path() / "m.json").string() + " 2>&1 >/dev/null";
+    FILE* p = popen(command.c_str(), "r");
+    said.clear();
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) said.append(buf, n);
+    return WEXITSTATUS(pclose(p));
+  };
+  std::string said;
+  EXPECT_EQ(run("--id 1 --type 5 --text '" + std::string(560, 'a') + "'", said), 0);
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(run("--id 1 --type 5 --text '" + std::string(561, 'a') + "'", said), 0);
+  EXPECT_NE(said.find("warning"), std::string::npos) << said;
+  EXPECT_EQ(run("--id 1 --type 3 --picture p --text '" + std::string(281, 'a') + "'", said), 0);
+  EXPECT_NE(said.find("280"), std::string::npos) << said;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "m.json"));
+}
+
 TEST(DialogNotification, TheMakersToolWritesAnswersTheGameShows) {
   Announcements a;
   std::string file;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <sstream>
 
 #include "coins/CoinsHelper.h"
@@ -13,6 +14,7 @@
 #include "ui/DialogDefault.h"
 #include "platform/Element.h"
 #include "platform/Label.h"
+#include "platform/Text.h"
 #include "platform/sdl/Fonts.h"
 #include "screens/Screens.h"
 #include "shell/GamePref.h"
@@ -165,6 +167,64 @@ std::string everythingIn(Window window) {
   return failures;
 }
 }  // namespace
+
+namespace {
+// The lengths the maker's tool lets through without a warning.
+int shownWhole(const std::string& name) {
+  std::ifstream in(testing_support::sourceDir() / "tools/announcement/make_announcement.py");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(name + " = ", 0) == 0) return std::stoi(line.substr(name.size() + 3));
+  return 0;
+}
+
+// A message of that many characters in words of a long-worded language.
+std::string messageOf(size_t length) {
+  const std::string words[] = {"Herausforderungen", "mit", "neuen", "Fragen", "jede", "Woche,", "Wissen",
+                               "für", "alle", "Spielerinnen", "und", "Spieler."};
+  std::string out;
+  for (size_t i = 0; text::decode(out).size() < length; ++i) out += (out.empty() ? "" : " ") + words[i % 12];
+  std::u32string cps = text::decode(out);
+  cps.resize(length);
+  return text::encode(cps);
+}
+}  // namespace
+
+// A message of the length the tool allows is shown whole; a far longer one is
+// cut with "…" inside the card, with or without a picture.
+TEST(TextFit, AnnouncementsUpToTheToolsLimitShowWholeAndLongerOnesAreCut) {
+  sdl::Fonts fonts;
+  ASSERT_TRUE(fonts.ok());
+  int withPicture = shownWhole("SHOWN_WHOLE_WITH_PICTURE"), without = shownWhole("SHOWN_WHOLE");
+  ASSERT_GT(withPicture, 100);
+  ASSERT_GT(without, withPicture);
+  for (auto [type, limit] : {std::pair{DialogNotification::MESSAGE, without},
+                             std::pair{DialogNotification::PUBLICITY, withPicture}}) {
+    for (size_t length : {static_cast<size_t>(limit), size_t{20000}}) {
+      banks::Game game("de", 2);
+      registerScreens(*game.engine);
+      std::string text = messageOf(length);
+      game.engine->prefs().setString(DialogNotification::KEY_RECORD,
+                                     "5;" + std::to_string(type) + ";com.vorla.wordrush;" + text + ";-;-");
+      game.engine->prefs().setInt(DialogNotification::KEY_FIRST_OPEN, 1);
+      game.driver->open("MainScene");
+      game.driver->seconds(1.0);
+      Element* e = game.engine->find("Canvas/Dialogs/DialogNotification/Body/ImageBackground/PanelVertical/TextMessage");
+      ASSERT_NE(e, nullptr);
+      ASSERT_TRUE(e->activeInHierarchy()) << type;
+      Label* l = e->getComponent<Label>();
+      RectF r = e->worldRect();
+      sdl::TextRequest req = sdl::labelRequest(*l, r.w, r.h, 1.0f);
+      sdl::TextFit fit = sdl::TextCache::measure(fonts, req);
+      EXPECT_LE(fit.height, r.h + 4) << type << " " << length;
+      req.ellipsis = false;  // would it be whole without the cut?
+      sdl::TextFit whole = sdl::TextCache::measure(fonts, req);
+      EXPECT_EQ(whole.height <= r.h + 4, length == static_cast<size_t>(limit))
+          << type << " " << length << ": " << whole.height << " in " << r.h << " at " << whole.pixelSize;
+      EXPECT_EQ(misfits(*game.engine, fonts, "announcement"), "");
+    }
+  }
+}
 
 TEST(TextFit, EveryScreenAndDialogInEveryLanguageInAPortraitWindow) {
   std::string failures = everythingIn({540, 960});

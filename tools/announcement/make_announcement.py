@@ -40,6 +40,10 @@ import argparse
 import sys
 
 PICTURE_TYPES = {3, 6, 7}
+# The most characters the dialog shows whole (at its smallest text, in words
+# as long as German ones); a longer text is cut with "…" on the card.
+SHOWN_WHOLE = 560
+SHOWN_WHOLE_WITH_PICTURE = 280
 
 
 def check_field(name, value):
@@ -99,6 +103,12 @@ def main(argv):
     except ValueError as e:
         print(f"make_announcement: {e}", file=sys.stderr)
         return 1
+    if not a.none:
+        shown = a.text.partition(": ")[2] if a.type == 7 else a.text
+        limit = SHOWN_WHOLE_WITH_PICTURE if a.type in PICTURE_TYPES else SHOWN_WHOLE
+        if a.type != 6 and len(shown) > limit:
+            print(f"make_announcement: warning: the text has {len(shown)} characters; the dialog shows about "
+                  f"{limit} whole and cuts the rest with an ellipsis", file=sys.stderr)
     with open(a.output, "w", encoding="utf-8", newline="") as f:
         f.write(body)  # no line break: the game reads the last two characters as quote and bracket
     print(f"wrote {a.output}: {body}")
