@@ -8,7 +8,7 @@
 #include "platform/Ref.h"
 
 // The interface language and the translation table. Static operations over
-// one process-wide table; as a component it loads the table when its screen
+// the engine's one table; as a component it loads the table when its screen
 // starts and offers changeLanguage to buttons.
 class Idioma : public platform::Component {
  public:

@@ -59,8 +59,8 @@ struct DesktopAds::Shared {
   std::string secondBannerShown;
   DesktopAds* owner = nullptr;
 
-  // Parts made under an engine that is gone (a banner kept in a static
-  // across tests) do nothing rather than act on the engine of today.
+  // Parts that outlive their stand-in (a banner view still held while the
+  // engine ends) do nothing rather than act on another engine.
   bool live() const { return owner && engineRoot.get() && engineRoot.get() == Engine::current().persistentRoot(); }
   const DesktopAds::Settings& settings() const {
     static const DesktopAds::Settings defaults;
