@@ -2,6 +2,7 @@
 
 #include "modes/ButtonAnswer.h"
 #include "platform/Element.h"
+#include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Text.h"
 #include "questions/DataBaseAccess.h"
@@ -11,6 +12,7 @@
 bool CanvasGameLlamada::startGame() {
   isGameOver = false;
   if (!loadQuestions(DataBaseAccess::GetQuestion1Pregunta)) return false;
+  if (firstTimeHint) firstTimeHint->setActive(platform::Engine::current().prefs().getInt(KEY_HINT_SEEN, 0) == 0);
   setPreguntaActual();
   answers = preguntes;
   StringUtil::shuffleList(answers);
@@ -44,6 +46,8 @@ void CanvasGameLlamada::buttonPreview() {
 
 void CanvasGameLlamada::buttonClick(int num) {
   if (!hasQuestions() || num < 0 || num >= buttons.size()) return;
+  // The first match shows the task is understood: later games need no hint.
+  platform::Engine::current().prefs().setInt(KEY_HINT_SEEN, 1);
   isGameOver = true;
   startRoutine(finishGame(num));
 }

@@ -13,6 +13,9 @@ class CanvasGameLlamada : public QuestionListGame {
 
   CanvasGameLlamada() { nivellMax = 6; }
   bool isGameOver = false;
+  // One line that says what to do, shown until the player's first match.
+  platform::Element* firstTimeHint = nullptr;
+  static inline const std::string KEY_HINT_SEEN = "llamada_instruccion_vista";
   // `answers` holds the same questions shuffled: button i shows the solution of answers[i].
 
   void buttonClick(int num);

@@ -2,6 +2,7 @@
 #include "modes/Timer.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
+#include "platform/Label.h"
 #include "screens/GameScreen.h"
 #include "ui/Kit.h"
 #include "screens/ScreenBuilders.h"
@@ -17,6 +18,13 @@ void buildGameSceneLlamada(Element& root) {
   gamescreen::attach(game, f);
   f.timeBarBack->setActive(false);  // the clock runs unseen
   game->buttons.buttons = gamescreen::answerButtons(f.canvas, 6, [game](int i) { game->buttonClick(i); }, 2);
+  // What to do, for a first game: between the question and the answers.
+  Label* hint = kit::tagLabel(f.canvas, "TextFirstTime", "llamada_instruccion", 40, kit::palette::textDim);
+  hint->element()->anchor(0.5f, 0, 0, 860, 940, 80);
+  hint->bestFit = true;
+  hint->minFontSize = 28;
+  hint->element()->setActive(false);
+  game->firstTimeHint = hint->element();
 
   // Browsing the questions: the arrows, or the arrow keys at a desk.
   Button* prev = kit::button(f.canvas, "ButtonPreview", "anterior", kit::palette::panel,

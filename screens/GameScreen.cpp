@@ -36,19 +36,30 @@ ButtonAnswer* answerButton(Element* parent, int index, float x, float y, float w
   Element* key = e->addChild("Key");
   key->anchor(0, 0.5f, 60, 0, 72, 72);
   key->addComponent<Image>(Color::rgba(0x1B, 0x1F, 0x3B, 0x26))->cornerRadius = 36;
-  kit::label(key, "Text", std::to_string(index + 1), 38, kAnswerText)->bold = true;
+  Label* keyText = kit::label(key, "Text", std::to_string(index + 1), 38, kAnswerText);
+  keyText->bold = true;
   Label* text = kit::label(e, "Text", "", 44, kAnswerText);
-  text->element()->stretch(120, 8, 120, 8);
+  // Narrow buttons (two a row) keep the key and the mark in their corners,
+  // so a long answer has the width for its own size.
+  bool narrow = width < 600;
+  if (narrow) {
+    key->anchor(0, 0, 34, 34, 48, 48);
+    key->getComponent<Image>()->cornerRadius = 24;
+    keyText->fontSize = 28;
+  }
+  text->element()->stretch(narrow ? 40 : 120, narrow ? 14 : 8, narrow ? 40 : 120, narrow ? 14 : 8);
   text->bestFit = true;
   text->minFontSize = 26;
   ba->text = text;
   Element* tick = e->addChild("MarkCorrect");
-  tick->anchor(1, 0.5f, -60, 0, 80, 80);
-  kit::label(tick, "Text", "\xE2\x9C\x94", 60, colors::white)->bold = true;  // ✔
+  if (narrow) tick->anchor(1, 0, -34, 34, 48, 48);
+  else tick->anchor(1, 0.5f, -60, 0, 80, 80);
+  kit::label(tick, "Text", "\xE2\x9C\x94", narrow ? 34 : 60, colors::white)->bold = true;  // ✔
   tick->setActive(false);
   Element* cross = e->addChild("MarkIncorrect");
-  cross->anchor(1, 0.5f, -60, 0, 80, 80);
-  kit::label(cross, "Text", "\xE2\x9C\x98", 60, colors::white)->bold = true;  // ✘
+  if (narrow) cross->anchor(1, 0, -34, 34, 48, 48);
+  else cross->anchor(1, 0.5f, -60, 0, 80, 80);
+  kit::label(cross, "Text", "\xE2\x9C\x98", narrow ? 34 : 60, colors::white)->bold = true;  // ✘
   cross->setActive(false);
   ba->markCorrect = tick;
   ba->markIncorrect = cross;

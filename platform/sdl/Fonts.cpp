@@ -305,7 +305,7 @@ const TextBlock* TextCache::get(const TextRequest& r, uint64_t frame) {
   std::string key = r.text;
   key += '\x1f' + std::to_string(r.pixelSize) + ',' + std::to_string(r.minPixelSize) + ',' + (r.bold ? '1' : '0') +
          (r.wrap ? '1' : '0') + ',' + std::to_string(r.maxWidth) + ',' + std::to_string(r.maxHeight) + ',' +
-         std::to_string(r.hAlign) + (r.ellipsis ? "e" : "");
+         std::to_string(r.hAlign) + (r.ellipsis ? "e" : "") + ',' + std::to_string(r.normalPixelSize);
   auto it = blocks_.find(key);
   if (it == blocks_.end()) {
     auto block = render(r);
@@ -366,6 +366,17 @@ Fitted fittedSize(Fonts& fonts, const TextRequest& r) {
   int lo = std::max(r.minPixelSize, 4), hi = size - 1;
   const int smallest = lo;
   Fitted best{lo, std::nullopt};
+  if (r.normalPixelSize > lo && r.normalPixelSize < size) {
+    // Never below what the normal setting shows: search only above it.
+    TextRequest normal = r;
+    normal.pixelSize = r.normalPixelSize;
+    normal.normalPixelSize = 0;
+    Fitted atNormal = fittedSize(fonts, normal);
+    if (atNormal.layout) {
+      best = std::move(atNormal);
+      lo = best.size + 1;
+    }
+  }
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
     TTF_Font* f = fonts.get(mid, r.bold);
@@ -398,6 +409,7 @@ TextRequest labelRequest(const Label& l, float w, float h, float viewScale) {
   bool mayShrink = l.bestFit || req.pixelSize > req.minPixelSize;
   req.maxHeight = mayShrink || l.ellipsis ? std::max(1, static_cast<int>(std::floor(h))) : 0;
   req.ellipsis = l.ellipsis;
+  if (l.bestFit && grow > 1) req.normalPixelSize = px(l.fontSize);
   return req;
 }
 

@@ -95,6 +95,9 @@ struct TextRequest {
   int maxHeight = 0;      // only for shrinking to fit
   int hAlign = 0;         // -1 left, 0 centre, 1 right (per line)
   bool ellipsis = false;  // cut what does not fit at minPixelSize, ending in "…"
+  // At a larger text setting: the size at the normal one. The text never
+  // ends smaller than it is there (that size fits the same rect).
+  int normalPixelSize = 0;
 };
 
 // The request that draws a label in a rect of w x h output pixels, at the

@@ -115,6 +115,30 @@ TEST(LastCallGame, AWholeGameFromTheMainScreen) {
   EXPECT_EQ(scores.front().score, score);
 }
 
+// A first game says in one line what the task is; once the player has made
+// a match, later games go without it.
+TEST(LastCallGame, TheFirstGameSaysWhatToDo) {
+  LastCall g;
+  GamePref::saveGameMode(4);
+  g.driver->open("GameSceneLlamada");
+  g.driver->frames(1);
+  ASSERT_TRUE(g.shown("Canvas/TextFirstTime"));
+  EXPECT_EQ(g.driver->text("Canvas/TextFirstTime"), Idioma::getText("llamada_instruccion"));
+  g.driver->open("GameSceneLlamada");  // left without a match: still a first game
+  g.driver->frames(1);
+  EXPECT_TRUE(g.shown("Canvas/TextFirstTime"));
+  g.driver->click(g.answerPath(g.buttonFor(true)));
+  EXPECT_TRUE(g.shown("Canvas/TextFirstTime")) << "it stays for the rest of this game";
+  g.driver->seconds(2);
+  g.driver->open("GameSceneLlamada");
+  g.driver->frames(1);
+  EXPECT_FALSE(g.shown("Canvas/TextFirstTime"));
+  for (const char* lang : {"es", "en", "fr", "pt", "it", "de", "ca", "hu", "ru", "nl"}) {
+    Idioma::changeLanguageStatic(lang);
+    EXPECT_FALSE(Idioma::getText("llamada_instruccion").empty()) << lang;
+  }
+}
+
 TEST(LastCallGame, QuestionsThatCannotLoadAreToldNotCrashed) {
   LastCall g;
   GamePref::saveGameMode(4);

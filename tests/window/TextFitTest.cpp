@@ -226,6 +226,43 @@ TEST(TextFit, AnnouncementsUpToTheToolsLimitShowWholeAndLongerOnesAreCut) {
   }
 }
 
+// Long last-call answers keep the normal size, and a larger text setting
+// never ends a text smaller than the normal setting shows it.
+TEST(TextFit, LastCallAnswersNeverEndSmallerThanNormalText) {
+  sdl::Fonts fonts;
+  ASSERT_TRUE(fonts.ok());
+  banks::Game game("es", 4);
+  registerScreens(*game.engine);
+  GamePref::saveGameMode(4);
+  game.driver->open("GameSceneLlamada");
+  game.driver->frames(2);
+  Element* e = game.engine->find("Canvas/ButtonAnswer1/Text");
+  ASSERT_NE(e, nullptr);
+  Label* l = e->getComponent<Label>();
+  RectF r = e->worldRect();
+  for (const char* answer : {"Galápagos", "Расстояние", "Islas Galápagos", "Mogadiscio", "Kilimanjaro"}) {
+    l->text = answer;
+    int atNormal = 0;
+    for (int size = 0; size < TextSize::COUNT; ++size) {
+      TextSize::set(size);
+      sdl::TextFit fit = sdl::TextCache::measure(fonts, sdl::labelRequest(*l, r.w, r.h, 1.0f));
+      if (size == 0) atNormal = fit.pixelSize;
+      EXPECT_GE(fit.pixelSize, static_cast<int>(l->fontSize)) << answer << " at size " << size;
+      EXPECT_GE(fit.pixelSize, atNormal) << answer << " at size " << size;
+      EXPECT_LE(fit.lines, 2) << answer;
+    }
+  }
+  // A text that must shrink in any case shrinks no further at a larger setting.
+  l->text = "Donaudampfschifffahrtsgesellschaftskapitän";
+  TextSize::set(0);
+  int normal = sdl::TextCache::measure(fonts, sdl::labelRequest(*l, r.w, r.h, 1.0f)).pixelSize;
+  ASSERT_LT(normal, static_cast<int>(l->fontSize));
+  TextSize::set(TextSize::COUNT - 1);
+  EXPECT_GE(sdl::TextCache::measure(fonts, sdl::labelRequest(*l, r.w, r.h, 1.0f)).pixelSize, normal);
+  TextSize::set(0);
+  platform::Label::textScale() = 1.0f;
+}
+
 TEST(TextFit, EveryScreenAndDialogInEveryLanguageInAPortraitWindow) {
   std::string failures = everythingIn({540, 960});
   EXPECT_TRUE(failures.empty()) << failures;
