@@ -28,89 +28,79 @@ bool toSeed(const char* s, uint32_t& out) {
 }
 }  // namespace
 
+namespace {
+// An option with a value, given as `v`; false when `a` is not such an option.
+bool setValue(Options& o, std::string_view a, const char* v) {
+  if (a == "--data-dir") {
+    if (*v) o.dataDir = v;
+    else o.error = "--data-dir needs a folder, not an empty name";
+  } else if (a == "--screenshot") {
+    o.screenshot = v;
+  } else if (a == "--script") {
+    o.script = v;
+  } else if (a == "--frames") {
+    double d;
+    if (Options::parseSeconds(v, d) && d >= 1 && d <= 1e9 && d == static_cast<int>(d)) o.frames = static_cast<int>(d);
+    else o.error = "--frames needs a whole number of frames, not \"" + std::string(v) + "\"";
+  } else if (a == "--frame-stats") {
+    double d;
+    std::string name = v;
+    if (Options::parseSeconds(v, d)) {
+      o.frameStats = d;
+    } else if (name == "rain") {
+      o.frameStats = 0;
+      o.frameStatsSpan = name;
+    } else {
+      o.error = "--frame-stats needs the seconds to skip or rain, not \"" + name + "\"";
+    }
+  } else if (a == "--config") {
+    std::string kv = v;
+    size_t eq = kv.find('=');
+    if (eq == std::string::npos || eq == 0) o.error = "--config needs KEY=VALUE, not \"" + kv + "\"";
+    else o.config.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+  } else if (a == "--size") {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(v, "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w >= 100 && h >= 100 &&
+        w <= 8192 && h <= 8192)
+      o.size = std::make_pair(w, h);
+    else o.error = "--size needs WIDTHxHEIGHT from 100 to 8192 (like 1920x1080), not \"" + std::string(v) + "\"";
+  } else if (a == "--screen") {
+    o.screen = v;
+  } else if (a == "--seconds") {
+    double d;
+    if (Options::parseSeconds(v, d)) o.seconds = d;
+    else o.error = "--seconds needs a number of seconds from 0 to 1000000 (like 2 or 0.5), not \"" + std::string(v) + "\"";
+  } else if (a == "--seed") {
+    uint32_t s;
+    if (toSeed(v, s)) o.seed = s;
+    else o.error = "--seed needs a whole number from 0 to 4294967295, not \"" + std::string(v) + "\"";
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool takesValue(std::string_view a) {
+  for (const char* name : {"--data-dir", "--screenshot", "--script", "--frames", "--frame-stats", "--config", "--size",
+                           "--screen", "--seconds", "--seed"})
+    if (a == name) return true;
+  return false;
+}
+}  // namespace
+
 Options Options::parse(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc && o.error.empty(); ++i) {
     std::string_view a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        o.error = std::string(name) + " needs a value";
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--data-dir") {
-      if (const char* v = value("--data-dir")) {
-        if (*v) o.dataDir = v;
-        else o.error = "--data-dir needs a folder, not an empty name";
-      }
-    } else if (a == "--screenshot") {
-      if (const char* v = value("--screenshot")) o.screenshot = v;
-    } else if (a == "--script") {
-      if (const char* v = value("--script")) o.script = v;
-    } else if (a == "--list-screens") {
-      o.listScreens = true;
-    } else if (a == "--list-elements") {
-      o.listElements = true;
-    } else if (a == "--frames") {
-      if (const char* v = value("--frames")) {
-        double d;
-        if (parseSeconds(v, d) && d >= 1 && d <= 1e9 && d == static_cast<int>(d)) o.frames = static_cast<int>(d);
-        else o.error = "--frames needs a whole number of frames, not \"" + std::string(v) + "\"";
-      }
-    } else if (a == "--frame-stats") {
-      if (const char* v = value("--frame-stats")) {
-        double d;
-        std::string name = v;
-        if (parseSeconds(v, d)) {
-          o.frameStats = d;
-        } else if (name == "rain") {
-          o.frameStats = 0;
-          o.frameStatsSpan = name;
-        } else {
-          o.error = "--frame-stats needs the seconds to skip or rain, not \"" + name + "\"";
-        }
-      }
-    } else if (a == "--config") {
-      if (const char* v = value("--config")) {
-        std::string kv = v;
-        size_t eq = kv.find('=');
-        if (eq == std::string::npos || eq == 0) o.error = "--config needs KEY=VALUE, not \"" + kv + "\"";
-        else o.config.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-      }
-    } else if (a == "--size") {
-      if (const char* v = value("--size")) {
-        int w = 0, h = 0;
-        char x = 0, rest = 0;
-        if (std::sscanf(v, "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w >= 100 && h >= 100 &&
-            w <= 8192 && h <= 8192)
-          o.size = std::make_pair(w, h);
-        else o.error = "--size needs WIDTHxHEIGHT from 100 to 8192 (like 1920x1080), not \"" + std::string(v) + "\"";
-      }
-    } else if (a == "--verbose" || a == "-v") {
-      o.verbose = true;
-    } else if (a == "--screen") {
-      if (const char* v = value("--screen")) o.screen = v;
-    } else if (a == "--seconds") {
-      if (const char* v = value("--seconds")) {
-        double d;
-        if (parseSeconds(v, d)) o.seconds = d;
-        else o.error = "--seconds needs a number of seconds from 0 to 1000000 (like 2 or 0.5), not \"" + std::string(v) + "\"";
-      }
-    } else if (a == "--seed") {
-      if (const char* v = value("--seed")) {
-        uint32_t s;
-        if (toSeed(v, s)) o.seed = s;
-        else o.error = "--seed needs a whole number from 0 to 4294967295, not \"" + std::string(v) + "\"";
-      }
-    } else {
-      o.error = "unknown option \"" + std::string(a) + "\"";
-    }
-    if (!o.error.empty()) break;
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--list-screens") o.listScreens = true;
+    else if (a == "--list-elements") o.listElements = true;
+    else if (a == "--verbose" || a == "-v") o.verbose = true;
+    else if (!takesValue(a)) o.error = "unknown option \"" + std::string(a) + "\"";
+    else if (i + 1 >= argc) o.error = std::string(a) + " needs a value";
+    else setValue(o, a, argv[++i]);
   }
   return o;
 }
