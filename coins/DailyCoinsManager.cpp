@@ -5,8 +5,11 @@
 #include "coins/CoinEffect.h"
 #include "coins/CoinsEffect.h"
 #include "coins/CoinsHelper.h"
+#include "coins/UmpManager.h"
 #include "language/Idioma.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Layer.h"
 #include "platform/WallClock.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
@@ -44,11 +47,28 @@ void DailyCoinsManager::onEnable() {
   // The coins and the day stamp are stored (and synced) together now; the
   // rain only shows them arriving.
   award_ = CoinAward::grant(coinsToUp, {{dailyCoins, std::to_string(WallClock::todayTicks())}});
-  showToast(message(), 3.5);
+  startRoutine(toastWhenSeen());
   // A language chosen while the toast is up rewrites it.
   Idioma::listen(this, [this] {
     if (auto* l = toastText_.get()) l->setText(message());
   });
+}
+
+bool DailyCoinsManager::covered() {
+  if (UmpManager::isAsking()) return true;
+  for (platform::Layer* l : Engine::current().input().layers())
+    if ((l->kind == platform::LayerKind::Dialog || l->kind == platform::LayerKind::Overlay) && l->takesInput &&
+        !l->letsThrough && l->isActiveAndEnabled())
+      return true;
+  return false;
+}
+
+platform::Routine DailyCoinsManager::toastWhenSeen() {
+  // The consent form and an announcement open in the first moments of the
+  // screen; the toast and its rain wait until nothing covers them.
+  do co_await platform::wait(0);
+  while (covered());
+  showToast(message(), 3.5);
 }
 
 std::string DailyCoinsManager::message() {

@@ -6,6 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
 
 namespace platform {
 class Element;
@@ -37,4 +38,7 @@ class DailyCoinsManager : public platform::Component {
   std::shared_ptr<CoinAward> award_;
   platform::Ref<platform::Label> toastText_;
   static std::string message();
+  // A dialog or overlay over the screen, or the consent question still open.
+  static bool covered();
+  platform::Routine toastWhenSeen();
 };

@@ -10,6 +10,15 @@
 namespace sdk = platform::sdk;
 using platform::WallClock;
 
+namespace {
+struct Asking {
+  bool now = false;
+};
+bool& asking() { return platform::Engine::current().state().get<Asking>().now; }
+}  // namespace
+
+bool UmpManager::isAsking() { return asking(); }
+
 bool UmpManager::isPastStartDate() {
   return platform::WallClock::now() > WallClock::fromLocal(2024, 1, 10);
 }
@@ -19,14 +28,17 @@ void UmpManager::start() {
   // An ads-free game shows no advertising, so it has nothing to ask.
   if (!Admob::isAdmob()) return;
   platform::Ref<UmpManager> self(this);
+  asking() = true;
   sdk::consentSdk().requestConsentInfoUpdate(false, [self](const sdk::AdError* error) {
     // Asked again at the next start.
     if (error) {
       platform::Log::error("Consent information not updated: " + error->toString());
+      asking() = false;
       return;
     }
     UmpManager* m = self.get();
     if (m && sdk::consentSdk().isConsentFormAvailable()) m->LoadConsentForm();
+    else asking() = false;
   });
 }
 
@@ -35,21 +47,27 @@ void UmpManager::LoadConsentForm() {
   sdk::consentSdk().loadConsentForm([self](std::shared_ptr<sdk::ConsentForm> form, const sdk::AdError* error) {
     if (error) {
       platform::Log::error("Consent form not loaded: " + error->toString());
+      asking() = false;
       return;
     }
     UmpManager* m = self.get();
-    if (!m || !form) return;
+    if (!m || !form) {
+      asking() = false;
+      return;
+    }
     m->_consentForm = form;
     auto& consent = sdk::consentSdk();
     if (consent.consentStatus() == sdk::ConsentStatus::Required) {
       form->show([self](const sdk::AdError* dismissError) {
         if (dismissError) {
           platform::Log::error("Consent form not shown: " + dismissError->toString());
+          asking() = false;
           return;
         }
         if (UmpManager* again = self.get()) again->LoadConsentForm();
       });
     }
+    else asking() = false;
     if (consent.consentStatus() == sdk::ConsentStatus::Obtained) {
       // An obtained status only says the user answered; the second network
       // hears what the answer was.

@@ -14,4 +14,7 @@ class UmpManager : public platform::Component {
   void LoadConsentForm();
   // Consent is asked only after this local instant (10 January 2024, 00:00).
   static bool isPastStartDate();
+  // From the start of the question until it is known that no form shows or
+  // the form shown was answered: what opens meanwhile would be hidden by it.
+  static bool isAsking();
 };

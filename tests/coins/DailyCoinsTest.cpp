@@ -2,6 +2,7 @@
 
 #include "coins/DailyCoinsManager.h"
 #include "language/Idioma.h"
+#include "messages/DialogNotification.h"
 #include "shell/Util.h"
 #include "tests/coins/AdsEnv.h"
 
@@ -42,6 +43,48 @@ TEST(DailyCoins, FirstVisitAwardsTenWithARainAndStoresTodaysStamp) {
   EXPECT_EQ(CoinsHelper::getCoins(), 110) << "nothing paid twice";
   g.visit();
   EXPECT_EQ(CoinsHelper::getCoins(), 110) << "once a day";
+}
+
+// The consent form and an announcement open over the main screen in its
+// first moments: the award is made at once, its toast and rain wait for them.
+TEST(DailyCoins, TheToastWaitsUntilTheConsentFormAndAnAnnouncementClose) {
+  auto toastUp = [](AdsGame& g) { return g.engine->find("CanvasToastDailyCoins/Toast") != nullptr; };
+  {
+    AdsGame g;
+    g.ads().settings.consentRequired = true;
+    CoinsHelper::saveCoins(100);
+    g.driver->open("MainScene");
+    for (int i = 0; i < 200 && !g.showing(AdsGame::Kind::Consent); ++i) g.driver->frames(1);
+    ASSERT_TRUE(g.showing(AdsGame::Kind::Consent));
+    EXPECT_FALSE(toastUp(g));
+    g.driver->seconds(5);
+    EXPECT_FALSE(toastUp(g)) << "hidden behind the form, it would be missed";
+    EXPECT_EQ(CoinsHelper::getCoins(), 110) << "the award itself is made at once";
+    g.driver->key(platform::Key::Escape);  // an answer: no consent
+    g.driver->seconds(1.2);
+    EXPECT_FALSE(g.showing(AdsGame::Kind::Consent));
+    EXPECT_TRUE(toastUp(g));
+    EXPECT_EQ(CoinsHelper::getCoins(), 110);
+  }
+  {
+    Daily g;
+    g.engine->prefs().setString(DialogNotification::KEY_RECORD, "7;5;com.vorla.other;Hello, players!;-;-");
+    g.engine->prefs().setInt(DialogNotification::KEY_FIRST_OPEN, 1);
+    g.driver->open("MainScene");
+    g.driver->frames(2);
+    ASSERT_TRUE(g.engine->find("Canvas/Dialogs/DialogNotification/Body")->activeInHierarchy());
+    g.driver->seconds(3);
+    EXPECT_FALSE(g.toastUp());
+    g.driver->key(platform::Key::Escape);
+    g.driver->frames(3);
+    EXPECT_TRUE(g.toastUp());
+  }
+  {
+    Daily g;  // nothing over the screen: the toast comes with it
+    g.driver->open("MainScene");
+    g.driver->frames(2);
+    EXPECT_TRUE(g.toastUp());
+  }
 }
 
 TEST(DailyCoins, ClosingTheScreenMidRainStillPaysExactlyTheAward) {
