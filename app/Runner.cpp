@@ -75,7 +75,9 @@ void Runner::runRealTime(std::optional<double> seconds) {
     if (now >= end) break;
     double dt = now - last_;
     last_ = now;
-    double cpuBefore = measuring_ || !span_.empty() ? cpuSeconds() : 0;
+    // The process's CPU is read where the measured stretch starts and ends
+    // only, as the bare loop does: nothing is counted per frame.
+    if (measuring_ && cpuFrom_ < 0 && now >= measureFrom_) cpuFrom_ = cpuSeconds();
     engine_.frame(dt);
     if (sdl_->presentPending()) {
       pacer.ready(SdlBackend::seconds() - beat);
@@ -85,9 +87,7 @@ void Runner::runRealTime(std::optional<double> seconds) {
     double after = SdlBackend::seconds();
     if (sdl_->framesDrawn() != framesSeen_) {
       framesSeen_ = sdl_->framesDrawn();
-      if (measuring_ && after >= measureFrom_) {
-        if (cpuFrom_ < 0) cpuFrom_ = cpuBefore;
-        drawnCpu_ += cpuSeconds() - cpuBefore;
+      if (measuring_ && cpuFrom_ >= 0) {
         if (lastDrawn_ > 0) intervals_.push_back(after - lastDrawn_);
         lastDrawn_ = after;
         ++framesMeasured_;
@@ -127,8 +127,7 @@ void Runner::onSpan(void* context, const char* name, bool start) {
     self->cpuFrom_ = cpuSeconds();
     self->lastDrawn_ = 0;
   } else if (!start && self->measuring_) {
-    self->spanEnd_ = Snapshot{self->framesMeasured_, self->intervals_.size(), cpuSeconds() - self->cpuFrom_,
-                              self->drawnCpu_};
+    self->spanEnd_ = Snapshot{self->framesMeasured_, self->intervals_.size(), cpuSeconds() - self->cpuFrom_};
   }
 }
 
@@ -136,25 +135,21 @@ std::string Runner::frameStats() const {
   int frames = framesMeasured_;
   std::vector<double> kept = intervals_;
   double cpu = cpuFrom_ < 0 ? 0 : cpuSeconds() - cpuFrom_;
-  double drawnCpu = drawnCpu_;
   if (!span_.empty()) {
     // Only up to the stretch's last end; nothing when it never ended.
     Snapshot end = spanEnd_.value_or(Snapshot{});
     frames = end.frames;
     kept.resize(end.intervals);
     cpu = end.cpu;
-    drawnCpu = end.drawnCpu;
   }
   std::vector<double> sorted = kept;
   std::sort(sorted.begin(), sorted.end());
   auto pct = [&](double p) {
     return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
   };
-  // drawn_cpu_ms: only the frames that drew (a screen that redraws on
-  // change spends the rest waiting for the next change).
   char line[200];
-  std::snprintf(line, sizeof line, "frame-stats: frames=%d cpu_ms=%.1f p50_ms=%.2f p99_ms=%.2f drawn_cpu_ms=%.1f",
-                frames, cpu * 1000, pct(0.5) * 1000, pct(0.99) * 1000, drawnCpu * 1000);
+  std::snprintf(line, sizeof line, "frame-stats: frames=%d cpu_ms=%.1f p50_ms=%.2f p99_ms=%.2f", frames, cpu * 1000,
+                pct(0.5) * 1000, pct(0.99) * 1000);
   std::string out = line;
   out += "\nframe-intervals:";
   for (double v : kept) {

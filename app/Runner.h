@@ -56,7 +56,6 @@ class Runner {
   int quitAfterFrames_ = 0;
   bool measuring_ = false;
   double measureFrom_ = 0, cpuFrom_ = -1, lastDrawn_ = 0;
-  double drawnCpu_ = 0;  // CPU of the measured frames that drew, from start to end of each
   int framesMeasured_ = 0, framesSeen_ = 0;
   std::vector<double> intervals_;
   // Measuring a named stretch: what was counted at its last end so far.
@@ -65,7 +64,7 @@ class Runner {
   struct Snapshot {
     int frames = 0;
     size_t intervals = 0;
-    double cpu = 0, drawnCpu = 0;
+    double cpu = 0;
   };
   std::optional<Snapshot> spanEnd_;
 };
