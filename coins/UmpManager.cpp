@@ -19,6 +19,40 @@ bool& asking() { return platform::Engine::current().state().get<Asking>().now; }
 
 bool UmpManager::isAsking() { return asking(); }
 
+namespace {
+// The second network hears the answer itself; the first network's consent
+// SDK is the one that keeps it.
+void tellSecondNetwork() {
+  sdk::secondAdNetwork().setMetaData("gdpr", "consent", sdk::consentSdk().hasConsent() ? "true" : "false");
+}
+}  // namespace
+
+bool UmpManager::consentApplies() {
+  if (!Admob::isAdmob()) return false;
+  auto status = sdk::consentSdk().consentStatus();
+  return status == sdk::ConsentStatus::Required || status == sdk::ConsentStatus::Obtained;
+}
+
+void UmpManager::showPrivacyOptions() {
+  if (!consentApplies() || asking()) return;
+  asking() = true;
+  sdk::consentSdk().loadConsentForm([](std::shared_ptr<sdk::ConsentForm> form, const sdk::AdError* error) {
+    if (error || !form) {
+      if (error) platform::Log::error("Privacy choices not loaded: " + error->toString());
+      asking() = false;
+      return;
+    }
+    form->show([](const sdk::AdError* dismissError) {
+      asking() = false;
+      if (dismissError) {
+        platform::Log::error("Privacy choices not shown: " + dismissError->toString());
+        return;
+      }
+      tellSecondNetwork();
+    });
+  });
+}
+
 bool UmpManager::isPastStartDate() {
   return platform::WallClock::now() > WallClock::fromLocal(2024, 1, 10);
 }
@@ -71,7 +105,7 @@ void UmpManager::LoadConsentForm() {
     if (consent.consentStatus() == sdk::ConsentStatus::Obtained) {
       // An obtained status only says the user answered; the second network
       // hears what the answer was.
-      sdk::secondAdNetwork().setMetaData("gdpr", "consent", consent.hasConsent() ? "true" : "false");
+      tellSecondNetwork();
     }
   });
 }

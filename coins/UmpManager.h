@@ -17,4 +17,9 @@ class UmpManager : public platform::Component {
   // From the start of the question until it is known that no form shows or
   // the form shown was answered: what opens meanwhile would be hidden by it.
   static bool isAsking();
+  // Consent applies here: it was asked for, or must be.
+  static bool consentApplies();
+  // Opens the consent form again (the side menu's "Privacy choices"); the new
+  // answer reaches the advertising networks as soon as it is given.
+  static void showPrivacyOptions();
 };

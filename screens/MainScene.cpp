@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "coins/CoinsHelper.h"
+#include "coins/UmpManager.h"
 #include "language/Idioma.h"
 #include "shell/GameModes.h"
 #include "platform/Engine.h"
@@ -20,6 +21,7 @@
 #include "ui/Behaviours.h"
 #include "ui/DialogFrame.h"
 #include "ui/ProfileInUse.h"
+#include "ui/ButtonDropdown.h"
 #include "ui/SideMenu.h"
 
 using namespace platform;
@@ -112,7 +114,9 @@ void buildMainScene(Element& root) {
 
   // Top bar: the menu and the flag come first (their places are kept), then
   // the sound switch; the coin counter sits on the right.
-  ui::sideMenu(c);
+  ButtonDropdown* menu = ui::sideMenu(c);
+  menu->privacyApplies = [] { return UmpManager::consentApplies(); };
+  menu->privacyChoices = [] { UmpManager::showPrivacyOptions(); };
   languageparts::flagButton(c);
   kit::soundButton(c)->element()->anchor(0, 0, 370, 90, 110, 110);
   languageparts::readAloudSwitch(c);

@@ -32,6 +32,10 @@ void ButtonDropdown::awake() {
       {"VerticalLayout/ButtonAbout", "about", &ButtonAbout, [] { ui::openDialog("DialogAbout"); }},
       {"VerticalLayout/ButtonLanguage", "choose_language", &ButtonLanguage,
        [] { ui::openDialog("DialogChangeLanguage"); }},
+      {"VerticalLayout/ButtonPrivacy", "privacy_choices", &ButtonPrivacy,
+       [this] {
+         if (privacyChoices) privacyChoices();
+       }},
   };
   for (const Entry& entry : entries) {
     Element* e = element()->find(entry.path);
@@ -64,6 +68,14 @@ void ButtonDropdown::start() {
 void ButtonDropdown::MovePanel() {
   if (!panelDropdown) return;
   panelDropdown->setActive(true);  // closeMenu() may have hidden it
+  if (isOpen && ButtonPrivacy) {
+    // Coming down: the privacy entry is there only where consent applies.
+    bool applies = privacyApplies && privacyApplies();
+    if (ButtonPrivacy->element()->activeSelf() != applies) {
+      ButtonPrivacy->element()->setActive(applies);
+      if (arrangeEntries) arrangeEntries();
+    }
+  }
   if (!isMoviment) {
     setPanelPosition(isOpen ? downPos : upPos);
   } else {

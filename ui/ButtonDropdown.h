@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/Component.h"
 #include "platform/Types.h"
 #include "ui/SmoothDamp.h"
@@ -30,6 +32,13 @@ class ButtonDropdown : public platform::Component {
   platform::Button* ButtonMyAPPs = nullptr;
   platform::Button* ButtonAbout = nullptr;
   platform::Button* ButtonLanguage = nullptr;
+  // "Privacy choices", shown only where consent applies (the screen says
+  // when, and what the entry does: the consent form again).
+  platform::Button* ButtonPrivacy = nullptr;
+  std::function<bool()> privacyApplies;
+  std::function<void()> privacyChoices;
+  // Lays out the entries shown, from the top of the panel.
+  std::function<void()> arrangeEntries;
 
   void MovePanel();
   void closeMenu();

@@ -1,5 +1,8 @@
 #include "ui/SideMenu.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/KeyShortcuts.h"
 #include "platform/Layer.h"
 #include "ui/Kit.h"
@@ -14,6 +17,9 @@ namespace ui {
 namespace {
 constexpr float kPanelWidth = 640, kPanelHeight = 780;
 constexpr float kEntryHeight = 82, kEntryGap = 10;
+// Where the entries go in the panel: below the menu button when dropped.
+constexpr float kEntriesTop = kPanelHeight - 6 * (kEntryHeight + kEntryGap) - 10;
+constexpr float kEntriesBottom = kPanelHeight - 10 - kEntryGap;
 }  // namespace
 
 ButtonDropdown* sideMenu(Element* canvas) {
@@ -42,14 +48,30 @@ ButtonDropdown* sideMenu(Element* canvas) {
   dropdown->panelDropdown = panel;
   const char* entries[][2] = {{"ButtonShare", "share"},       {"ButtonRate", "rate_now"},
                               {"ButtonSendMail", "send_bug"}, {"ButtonMyAPPs", "my_apps"},
-                              {"ButtonAbout", "about"},       {"ButtonLanguage", "choose_language"}};
-  float y = kPanelHeight - 6 * (kEntryHeight + kEntryGap) - 10 + kEntryHeight / 2;
+                              {"ButtonAbout", "about"},       {"ButtonLanguage", "choose_language"},
+                              {"ButtonPrivacy", "privacy_choices"}};
+  std::vector<Element*> buttons;
   for (auto& [name, tag] : entries) {
     Button* b = kit::button(panel, name, tag, kit::palette::button, nullptr, 40);
-    b->element()->anchor(0.5f, 0, 0, y, kPanelWidth - 60, kEntryHeight);
     b->element()->getComponent<Image>()->cornerRadius = 24;
-    y += kEntryHeight + kEntryGap;
+    buttons.push_back(b->element());
   }
+  buttons.back()->setActive(false);  // until consent is known to apply
+  // The entries shown share the room under the menu button; six have the
+  // full height, a seventh makes them a little lower.
+  dropdown->arrangeEntries = [buttons] {
+    int shown = 0;
+    for (Element* e : buttons) shown += e->activeSelf();
+    float room = kEntriesBottom - kEntriesTop;
+    float h = std::min(kEntryHeight, (room - kEntryGap * static_cast<float>(shown - 1)) / static_cast<float>(shown));
+    float y = kEntriesTop + h / 2;
+    for (Element* e : buttons) {
+      if (!e->activeSelf()) continue;
+      e->anchor(0.5f, 0, 0, y, kPanelWidth - 60, h);
+      y += h + kEntryGap;
+    }
+  };
+  dropdown->arrangeEntries();
 
   Button* toggle = kit::iconButton(menu, "ButtonMenu", "menu.svg", kit::palette::panel,
                                    [dropdown] { dropdown->MovePanel(); });

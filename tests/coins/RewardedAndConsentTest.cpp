@@ -126,6 +126,56 @@ TEST(Consent, AskedOnlyWhereRequiredAndTheAnswerPassedOn) {
   }
 }
 
+// Where consent applies the side menu offers "Privacy choices": the form
+// again, and the new answer reaches the networks as soon as it is given.
+TEST(Consent, PrivacyChoicesInTheMenuChangeTheAnswerAtOnce) {
+  const std::string privacy = "Canvas/Menu/VerticalLayout/ButtonPrivacy";
+  auto openMenu = [](AdsGame& g) {
+    g.driver->click("Canvas/Menu/ButtonMenu");
+    g.driver->seconds(0.6);
+  };
+  {
+    AdsGame g;  // where no consent is asked, nothing to choose
+    g.todayAlreadyAwarded();
+    g.driver->open("MainScene");
+    g.driver->seconds(1.5);
+    openMenu(g);
+    EXPECT_FALSE(g.engine->find(privacy)->activeSelf());
+  }
+  AdsGame g;
+  g.todayAlreadyAwarded();
+  g.ads().settings.consentRequired = true;
+  g.driver->open("MainScene");
+  g.driver->seconds(1.5);
+  ASSERT_TRUE(g.showing(Kind::Consent));
+  g.driver->click("ConsentForm/Card/ButtonConsent");
+  g.driver->seconds(1.5);
+  EXPECT_EQ(g.ads().metaData["gdpr.consent"], "true");
+  openMenu(g);
+  ASSERT_TRUE(g.engine->find(privacy)->activeInHierarchy());
+  EXPECT_EQ(g.driver->text(privacy), "Opciones de privacidad");
+  // Seven entries share the panel without touching one another.
+  platform::Element* panel = g.engine->find("Canvas/Menu/VerticalLayout");
+  float last = panel->worldRect().y;
+  for (auto& child : panel->children()) {
+    if (!child->activeSelf()) continue;
+    platform::RectF r = child->worldRect();
+    EXPECT_GE(r.y, last) << child->name();
+    last = r.y + r.h;
+  }
+  EXPECT_LE(last, panel->worldRect().y + panel->worldRect().h);
+  g.driver->click(privacy);
+  g.driver->seconds(1.5);
+  ASSERT_TRUE(g.showing(Kind::Consent)) << "the form again";
+  EXPECT_EQ(g.ads().consentFormsShown, 2);
+  g.driver->click("ConsentForm/Card/ButtonDoNotConsent");
+  g.driver->frames(3);
+  EXPECT_FALSE(g.showing(Kind::Consent));
+  EXPECT_EQ(g.ads().consentAnswer(), platform::sdk::DesktopAds::Answer::Refused);
+  EXPECT_EQ(g.ads().metaData["gdpr.consent"], "false") << "at once, not at the next start";
+  EXPECT_EQ(g.engine->currentScreen(), "MainScene");
+}
+
 TEST(Consent, NothingAskedUntilTheTenthOfJanuary2024) {
   struct Case {
     int day, hour, minute;

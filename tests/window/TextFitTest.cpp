@@ -110,6 +110,14 @@ std::string overlayMisfits(banks::Game& game, sdl::Fonts& fonts, const std::stri
     measure("consent form");
     d.key(Key::Escape);
     d.frames(2);
+    // Consent applies now: the menu has its seventh entry.
+    d.click("Canvas/Menu/ButtonMenu");
+    d.seconds(0.6);
+    if (Element* privacy = game.engine->find("Canvas/Menu/VerticalLayout/ButtonPrivacy"); !privacy || !privacy->activeSelf())
+      out += where + " side menu: no privacy choices where consent applies\n";
+    measure("side menu with privacy choices");
+    d.key(Key::Escape);
+    d.seconds(0.6);
   } else {
     out += where + " consent form: none loaded\n";
   }
