@@ -34,6 +34,9 @@ void DailyCoinsManager::saveTicks() {
 void DailyCoinsManager::onEnable() {
   // The profile is another copy's: an award shown here would be lost.
   if (Engine::current().prefs().heldByAnother()) return;
+  // Nor while nothing can be saved (a full disk, a lock): the award waits
+  // for a visit that can keep it.
+  if (!Engine::current().prefs().savingWorks()) return;
   auto stored = getTicks();
   if (!stored) {
     platform::Log::error("dailyCoins holds no day stamp: " + Engine::current().prefs().getString(dailyCoins));

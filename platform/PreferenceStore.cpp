@@ -41,6 +41,16 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 
 int primary(int rc) { return rc & 0xFF; }
 
+// A WAL holds commits past its 32-byte header; an empty one (as a failed
+// open can leave) holds none.
+bool walHasCommits(const fs::path& file) {
+  fs::path wal = file;
+  wal += "-wal";
+  std::error_code ec;
+  auto size = fs::file_size(wal, ec);
+  return !ec && size > 32;
+}
+
 bool exec(sqlite3* db, const char* sql, std::string& why) {
   char* err = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -111,7 +121,7 @@ bool PreferenceStore::busy() const {
 }
 
 PreferenceStore::OpenResult PreferenceStore::openFile(const fs::path& file, int flags, bool immutable,
-                                                      std::string& why, int waitMs) {
+                                                      std::string& why, int waitMs, bool exclusive) {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   std::string name = immutable ? uriPath(file) : file.string();
@@ -127,6 +137,7 @@ PreferenceStore::OpenResult PreferenceStore::openFile(const fs::path& file, int 
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, waitMs);
+  if (exclusive && !exec(db_, "PRAGMA locking_mode=EXCLUSIVE", why)) return classify(sqlite3_extended_errcode(db_));
   bool writable = (flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(db_, "main") == 0;
   bool fresh = false;
   if (writable) {
@@ -230,6 +241,8 @@ bool PreferenceStore::open(const fs::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   std::string why;
+  // Before any open: a failed one can leave an empty WAL behind.
+  const bool walHadCommits = walHasCommits(file);
 
   auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyOpenMs);
   OpenResult r = openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, why, kOpenWaitMs);
@@ -251,15 +264,15 @@ bool PreferenceStore::open(const fs::path& file) {
   // Locked, read-only, full or failing: the player's file is kept and read
   // if it can be; writes wait until it can be written again.
   Log::error("Preference store " + file.string() + " cannot be written now (" + why + ")");
-  fs::path wal = file;
-  wal += "-wal";
   if (r == OpenResult::Failed && fs::exists(file, ec)) {
     r = openFile(file, SQLITE_OPEN_READONLY, false, why, wasBusy ? kBusyReadWaitMs : kOpenWaitMs);
     wasBusy = wasBusy && r == OpenResult::Failed && busy();
-    // Without a WAL beside it the file holds every commit, so a folder we
-    // cannot write to is read as it is.
-    if (r == OpenResult::Failed && !fs::exists(wal, ec))
-      r = openFile(file, SQLITE_OPEN_READONLY, true, why, kOpenWaitMs);
+    // No shared index could be made (a full disk): the WAL is read with its
+    // index in memory. Not past another process's lock.
+    if (r == OpenResult::Failed && !wasBusy) r = openFile(file, SQLITE_OPEN_READONLY, false, why, kOpenWaitMs, true);
+    // Without commits in a WAL beside it the file holds every commit, so a
+    // folder we cannot write to is read as it is.
+    if (r == OpenResult::Failed && !walHadCommits) r = openFile(file, SQLITE_OPEN_READONLY, true, why, kOpenWaitMs);
     if (r == OpenResult::Corrupt) {
       Log::error("Preference store " + file.string() + " is damaged (" + why + ")");
       closeDb();
@@ -294,9 +307,7 @@ void PreferenceStore::openHeldElsewhere(const fs::path& file) {
   OpenResult r = OpenResult::Failed;
   if (fs::exists(file, ec)) {
     r = openFile(file, SQLITE_OPEN_READONLY, false, why, kBusyReadWaitMs);
-    fs::path wal = file;
-    wal += "-wal";
-    if (r != OpenResult::ReadOnly && !fs::exists(wal, ec)) r = openFile(file, SQLITE_OPEN_READONLY, true, why, kOpenWaitMs);
+    if (r != OpenResult::ReadOnly && !walHasCommits(file)) r = openFile(file, SQLITE_OPEN_READONLY, true, why, kOpenWaitMs);
   }
   if (r != OpenResult::ReadOnly) values_.clear();
   closeDb();

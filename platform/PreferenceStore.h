@@ -95,7 +95,10 @@ class PreferenceStore {
 
  private:
   enum class OpenResult { Writable, ReadOnly, Corrupt, Failed };
-  OpenResult openFile(const std::filesystem::path& file, int flags, bool immutable, std::string& why, int waitMs);
+  // exclusive: the WAL's index is kept in memory, not in a shared file
+  // (which a full disk cannot make); immutable: the file alone, as it is.
+  OpenResult openFile(const std::filesystem::path& file, int flags, bool immutable, std::string& why, int waitMs,
+                      bool exclusive = false);
   bool busy() const;
   bool load(std::string& why, bool& damaged);
   void closeDb();

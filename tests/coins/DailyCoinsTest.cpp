@@ -5,6 +5,7 @@
 #include "messages/DialogNotification.h"
 #include "shell/Util.h"
 #include "tests/coins/AdsEnv.h"
+#include "tests/support/FaultyVfs.h"
 
 using platform::WallClock;
 
@@ -168,5 +169,27 @@ TEST(DailyCoins, ALanguageChosenWhileTheToastIsUpRewritesIt) {
   EXPECT_EQ(text.find("Premio"), std::string::npos) << text;
   EXPECT_NE(text.find("10"), std::string::npos) << text;
   g.driver->seconds(4);
+  EXPECT_EQ(CoinsHelper::getCoins(), 110);
+}
+
+TEST(DailyCoins, NoAwardIsMadeWhileNothingCanBeSaved) {
+  testing_support::FaultyVfs vfs;
+  Daily g;
+  g.driver->frames(1);
+  testing_support::FaultyVfs::setDiskFull(true);
+  g.engine->prefs().setInt("sonido", 1);
+  g.driver->frames(1);
+  ASSERT_FALSE(g.engine->prefs().savingWorks());
+  g.driver->open("MainScene");
+  EXPECT_FALSE(g.toastUp());
+  EXPECT_EQ(CoinsHelper::getCoins(), 100);
+  EXPECT_EQ(g.stamp(), "0");
+  // Space again: the writes land, and the next visit makes the award.
+  testing_support::FaultyVfs::setDiskFull(false);
+  g.driver->seconds(3);
+  ASSERT_TRUE(g.engine->prefs().savingWorks());
+  g.driver->open("SelectTemaScene");
+  g.driver->open("MainScene");
+  EXPECT_TRUE(g.toastUp());
   EXPECT_EQ(CoinsHelper::getCoins(), 110);
 }
