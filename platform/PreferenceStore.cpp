@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <vector>
 #include <nlohmann/json.hpp>
@@ -103,14 +104,21 @@ void PreferenceStore::close() {
   if (mode_ == Mode::Closed) return;
   if (!pending_.empty() && mode_ != Mode::Writable && (mode_ == Mode::ReadOnly || canRetry_)) tryWritable();
   if (mode_ == Mode::Writable) commitNow(true, kCloseWaitMs);
-  if (!pending_.empty())
+  if (!pending_.empty()) {
     Log::error(std::to_string(pending_.size()) + " preference change(s) could not be saved to " + file_.string());
+    // What belonged together was lost together (one transaction); the next
+    // start tells the player. Never in a folder another copy owns.
+    if (!heldByAnother_) {
+      std::ofstream mark(unsavedMark(), std::ios::trunc);
+      mark << pending_.size() << " change(s) not saved at quit\n";
+    }
+  }
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   mode_ = Mode::Closed;
   values_.clear();
   pending_.clear();
-  failing_ = noticeDue_ = canRetry_ = unsynced_ = heldByAnother_ = false;
+  failing_ = noticeDue_ = canRetry_ = unsynced_ = heldByAnother_ = lastRunUnsaved_ = false;
   backoff_ = 0;
   syncDue_ = kNever;
 }
@@ -255,9 +263,11 @@ bool PreferenceStore::open(const fs::path& file) {
     quarantine(file);
     r = openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, why, kOpenWaitMs);
   }
+  lastRunUnsaved_ = fs::exists(unsavedMark(), ec);
   if (r == OpenResult::Writable) {
     mode_ = Mode::Writable;
     sqlite3_busy_timeout(db_, kFrameWaitMs);
+    if (lastRunUnsaved_) fs::remove(unsavedMark(), ec);
     return true;
   }
 
@@ -385,6 +395,18 @@ void PreferenceStore::failed(const std::string& why) {
     backoff_ = std::min(backoff_ * 2, kMaxRetry);
   }
   nextTry_ = now_ + backoff_;
+}
+
+fs::path PreferenceStore::unsavedMark() const {
+  fs::path mark = file_;
+  mark += ".unsaved";
+  return mark;
+}
+
+bool PreferenceStore::takeLastRunNotice() {
+  bool due = lastRunUnsaved_;
+  lastRunUnsaved_ = false;
+  return due;
 }
 
 bool PreferenceStore::takeTroubleNotice() {

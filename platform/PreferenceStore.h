@@ -83,6 +83,9 @@ class PreferenceStore {
   bool hasPending() const { return !pending_.empty(); }
   // True once each time saving starts to fail, so the player is told once.
   bool takeTroubleNotice();
+  // True once when the last run quit with changes it could not save (kept
+  // as a mark beside the file, since the file could not take them).
+  bool takeLastRunNotice();
   // Saving works now (nothing has failed since the last good commit).
   bool savingWorks() const { return !failing_; }
   // Another process (another copy of the game) held the file at open and
@@ -106,6 +109,7 @@ class PreferenceStore {
   bool syncWal();
   bool commitNow(bool full, int waitMs);
   void failed(const std::string& why);
+  std::filesystem::path unsavedMark() const;
   void quarantine(const std::filesystem::path& file);
   void put(const std::string& key, std::optional<Value> value);
   void journal(const nlohmann::json& entry) const;
@@ -122,6 +126,7 @@ class PreferenceStore {
   bool noticeDue_ = false;
   bool canRetry_ = false;   // later frames may still bring the file back
   bool heldByAnother_ = false;
+  bool lastRunUnsaved_ = false;
   double now_ = 0;
   double nextTry_ = 0;
   double failingSince_ = 0;

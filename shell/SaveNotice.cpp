@@ -16,6 +16,7 @@ void SaveNotice::update() {
   auto& engine = platform::Engine::current();
   // Another toast showing: the notice waits for a later frame.
   if (engine.findWithTag(Util::TOAST_TAG)) return;
-  if (!engine.prefs().takeTroubleNotice()) return;
-  Util::showToast(this, Idioma::getText(TAG), SECONDS);
+  // What fails now comes first; what the last run could not save after it.
+  if (engine.prefs().takeTroubleNotice()) Util::showToast(this, Idioma::getText(TAG), SECONDS);
+  else if (engine.prefs().takeLastRunNotice()) Util::showToast(this, Idioma::getText(LAST_RUN_TAG), SECONDS);
 }

@@ -13,6 +13,7 @@
 #include "language/Idioma.h"
 #include "platform/Label.h"
 #include "platform/Text.h"
+#include "platform/WallClock.h"
 #include "platform/sdk/GameServices.h"
 #include "screens/Screens.h"
 #include "shell/GamePref.h"
@@ -38,6 +39,23 @@ std::optional<int> stored(const fs::path& file, const std::string& key) {
     if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
       sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
       if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+// Reads one stored text straight from the file.
+std::string readStoredText(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     }
     sqlite3_finalize(st);
   }
@@ -334,5 +352,83 @@ TEST(Saving, AwardsAreOnDiskWhenGrantedAndShownValuesWithinASecond) {
     EXPECT_EQ(durable(file, "game_coins"), 120);
     EXPECT_EQ(durable(file, "4es"), 3200);
     EXPECT_EQ(durable(file, "POINTS_TEMA_GAME2es"), 3200);
+  }
+}
+
+TEST(Saving, ALockHeldPastQuitKeepsAnAwardWholeAndTheNextStartTells) {
+  // lockDuringRain: taken once the award is made; otherwise before the main screen opens.
+  for (bool lockDuringRain : {true, false}) {
+    testing_support::TempDir data;
+    fs::path file = data.path() / "preferences.sqlite";
+    const std::string yesterday = std::to_string(WallClock::todayTicks() - WallClock::kTicksPerDay);
+    {
+      EngineFixture first(data.path());
+      registerScreens(*first.engine);
+      first.engine->prefs().setInt("isAdmob", 0);
+      first.engine->prefs().setInt("firts_time_coins_1", 1);
+      first.engine->prefs().setInt("game_coins", 100);
+      first.engine->prefs().setString("dailyCoins", yesterday);
+    }
+    sqlite3* other = nullptr;  // another program, holding the write lock past quit
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    {
+      LogCapture log;
+      EngineFixture f(data.path());
+      registerScreens(*f.engine);
+      if (!lockDuringRain) {
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+      }
+      f.driver->open("MainScene");
+      f.driver->seconds(1.3);
+      if (lockDuringRain) {
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+      }
+      f.driver->seconds(3);
+      f.engine->prefs().setInt("sonido", 1);  // and a change that cannot reach the file
+      f.driver->frames(2);
+    }
+    // Both or neither: the coins with the stamp that marks them as given.
+    std::string stamp = readStoredText(file, "dailyCoins");
+    std::optional<int> coins = stored(file, "game_coins");
+    if (lockDuringRain) {
+      EXPECT_EQ(coins, 110);
+      EXPECT_EQ(stamp, std::to_string(WallClock::todayTicks()));
+    } else {
+      EXPECT_EQ(coins, 100);
+      EXPECT_EQ(stamp, yesterday);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    // The next start tells the player, once, and gives what was not kept.
+    LogCapture log;
+    EngineFixture again(data.path());
+    registerScreens(*again.engine);
+    again.driver->open("MainScene");
+    bool told = false;
+    for (int i = 0; i < 8 * 60 && !told; ++i) {
+      again.driver->frames(1);
+      told = toastText(*again.engine) == Idioma::getText(SaveNotice::LAST_RUN_TAG);
+    }
+    EXPECT_TRUE(told) << lockDuringRain;
+    EXPECT_NE(Idioma::getText(SaveNotice::LAST_RUN_TAG), SaveNotice::LAST_RUN_TAG);
+    again.driver->seconds(4);
+    EXPECT_EQ(CoinsHelper::getCoins(), 110) << lockDuringRain;
+    EXPECT_EQ(again.engine->prefs().getInt("sonido"), 0);
+  }
+  // A start after a run that saved everything says nothing of the kind.
+  testing_support::TempDir data;
+  {
+    EngineFixture first(data.path());
+    registerScreens(*first.engine);
+    first.driver->open("MainScene");
+    first.driver->frames(2);
+  }
+  EngineFixture again(data.path());
+  registerScreens(*again.engine);
+  again.driver->open("MainScene");
+  for (int i = 0; i < 8 * 60; ++i) {
+    again.driver->frames(1);
+    ASSERT_NE(toastText(*again.engine), Idioma::getText(SaveNotice::LAST_RUN_TAG));
   }
 }

@@ -65,6 +65,8 @@ const std::vector<std::string> kCodeTags = {
     "reportar_idioma_mail",
     // the preference store cannot save right now
     "progress_not_saved",
+    // the last run quit with changes it could not save
+    "last_run_not_saved",
     // another copy of the game holds the profile at start
     "profile_in_use_title", "profile_in_use_message",
     // mode kit: time-out, the new-question help that cannot deliver, right answers at the finish
