@@ -19,7 +19,7 @@ program="$1"
 src="$2"
 mnt="$(mktemp -d /tmp/vorla-full-XXXXXX)"
 trap 'umount "$mnt" 2>/dev/null || true; rm -rf "$mnt"' EXIT
-mount -t tmpfs -o size=8m tmpfs "$mnt"
+mount -t tmpfs -o size=8m tmpfs "$mnt" 2>/dev/null || { echo "skipped: no tmpfs could be mounted here"; exit 77; }
 data="$mnt/data"
 db="$data/preferences.sqlite"
 told="$(awk -F'\t' '$1 == "progress_not_saved" {print $2}' "$src/assets/resources/string.txt")"
