@@ -91,9 +91,16 @@ Button* flagButton(Element* canvas) {
   // The flag is the button's own picture, framed like the other top-bar buttons.
   auto* face = e->getComponent<Image>();
   face->preserveAspect = true;
-  face->outlineWidth = 3;
-  face->outlineColor = Color{1, 1, 1, 0.6f};
   face->sprite = flagOf(Idioma::getIdioma());  // already on the screen's first frame
+  // The flag (3:2) has square corners: its rounded frame stands a little
+  // outside it, so that no corner sticks out of the frame.
+  Element* frame = e->addChild("Frame");
+  frame->anchor(0.5f, 0.5f, 0, 0, 110 + 14, 110.0f * 2 / 3 + 14);
+  auto* ring = frame->addComponent<Image>(colors::clear);
+  ring->cornerRadius = 16;
+  ring->outlineWidth = 3;
+  ring->outlineColor = Color{1, 1, 1, 0.6f};
+  ring->raycastTarget = false;
   auto* chooser = e->addComponent<FlagChoosser>();
   chooser->banderas = kFlags;
   return b;

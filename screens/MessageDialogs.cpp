@@ -86,6 +86,7 @@ void notificationDialog(Element* place) {
     l->element()->stretch(14, 8, 14, 8);
     l->bold = true;
     l->bestFit = true;
+    l->wrap = false;  // a short answer ("No, gracias") reads on one line, a little smaller
     l->minFontSize = 22;
     if (i == 2) platform::bindKey(d.body, Key::Enter, b);  // Enter presses the main button
   }

@@ -107,9 +107,16 @@ Element* DesktopAds::Shared::buildBanner(Kind kind, const HouseCreative& c, bool
   ctaText->element()->stretch(12, 4, 12, 4);
   std::string mark = tx(test ? "ad_test_badge" : "ad_badge");
   Element* b = badge(e, mark, Color::rgba(0xFF, 0xC8, 0x3D));
-  b->anchor(0, 0, 0, 0, 0, 0);
-  b->pivot = {0, 0};
-  b->sizeDelta = {badgeWidth(mark) * 0.8f, 36};
+  if (test) {
+    // Inside the rounded frame, over the call to action: clear of the title.
+    b->anchor(1, 0, -width * 0.15f + width * 0.125f, 6, 0, 0);
+    b->pivot = {1, 0};
+    b->sizeDelta = {badgeWidth(mark) * 0.8f, 30};
+  } else {
+    b->anchor(0, 0, 0, 0, 0, 0);
+    b->pivot = {0, 0};
+    b->sizeDelta = {badgeWidth(mark) * 0.8f, 36};
+  }
   return e;
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "language/Idioma.h"
 #include "platform/Label.h"
 #include "shell/GamePref.h"
 #include "shell/SceneManagerVorla.h"
+#include "platform/Image.h"
 #include "tests/coins/AdsEnv.h"
 
 using Kind = platform::sdk::DesktopAds::Kind;
@@ -192,9 +196,24 @@ TEST(Banner, FirstNetworkWithFallbackAndKeptAcrossScreens) {
     EXPECT_FALSE(g.showing(Kind::Banner));
     ASSERT_TRUE(g.showing(Kind::SecondBanner)) << "the second network's banner falls in";
     EXPECT_EQ(g.ads().secondBannerAnchor, platform::sdk::BannerAnchor::BottomCenter);
-    platform::RectF r = g.ads().shown(Kind::SecondBanner)->worldRect();
+    platform::Element* banner = g.ads().shown(Kind::SecondBanner);
+    platform::RectF r = banner->worldRect();
     EXPECT_NEAR(r.x + r.w / 2, 540, 1);
     EXPECT_NEAR(r.y + r.h, 1920, 1);
+    // Its badge sits inside the rounded frame and clear of the title.
+    platform::RectF b = banner->findChild("Badge")->worldRect();
+    platform::RectF t = banner->find("Words/Title")->worldRect();
+    bool apart = b.x >= t.x + t.w || t.x >= b.x + b.w || b.y >= t.y + t.h || t.y >= b.y + b.h;
+    EXPECT_TRUE(apart) << "badge " << b.x << "," << b.y << " " << b.w << "x" << b.h << " title " << t.x << "," << t.y
+                       << " " << t.w << "x" << t.h;
+    float radius = banner->getComponent<platform::Image>()->cornerRadius;
+    auto inside = [&](float x, float y) {
+      float cx = std::clamp(x, r.x + radius, r.x + r.w - radius), cy = std::clamp(y, r.y + radius, r.y + r.h - radius);
+      return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+    };
+    for (auto [x, y] : {std::pair{b.x, b.y}, std::pair{b.x + b.w, b.y}, std::pair{b.x, b.y + b.h},
+                        std::pair{b.x + b.w, b.y + b.h}})
+      EXPECT_TRUE(inside(x, y)) << x << "," << y;
   }
 }
 
