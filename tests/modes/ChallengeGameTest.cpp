@@ -27,6 +27,13 @@ struct Challenge : ModePlay {
     std::u32string w = text::decode(word(i));
     return text::encode(w.substr(std::min(shown, w.size())));
   }
+  // The challenge screen itself, with that many coins for helps.
+  void openWithCoins(int coins) {
+    GamePref::saveGameMode(6);
+    CoinsHelper::saveCoins(coins);
+    driver->open("GameSceneReto");
+    driver->frames(1);
+  }
   void typeAndCheck(const std::string& t) {
     game()->inputField->clear();
     driver->type(t);
@@ -117,10 +124,7 @@ TEST(ChallengeGame, AWholeGameFromTheMainScreen) {
 
 TEST(ChallengeGame, TheLetterHelpAndItsRefusals) {
   Challenge g;
-  GamePref::saveGameMode(6);
-  CoinsHelper::saveCoins(1000);
-  g.driver->open("GameSceneReto");
-  g.driver->frames(1);
+  g.openWithCoins(1000);
   // The help never goes past the whole word, and a press at full length is free.
   size_t length = text::decode(g.word(0)).size();
   for (size_t i = 0; i < length + 3; ++i) {
@@ -158,10 +162,7 @@ TEST(ChallengeGame, TheLetterHelpAndItsRefusals) {
 
 TEST(ChallengeGame, AnEmptyCheckOfAWholeShownWordIsRight) {
   Challenge g;
-  GamePref::saveGameMode(6);
-  CoinsHelper::saveCoins(1000);
-  g.driver->open("GameSceneReto");
-  g.driver->frames(1);
+  g.openWithCoins(1000);
   size_t length = text::decode(g.word(0)).size();
   for (size_t i = 3; i < length; ++i) g.driver->click("Canvas/ButtonHelp");
   ASSERT_EQ(g.prefix(), text::toUpper(g.word(0)));
