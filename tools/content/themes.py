@@ -708,9 +708,11 @@ def cities(L):
             continue
         seen.add(key)
         asked.append(city)
-    # How well known the city is, and its country.
-    level = {c["id"]: min(5, L.city_fame[c["id"]] + (1 if L.fame(c["country"]) >= 40 else 0)
-                          + (1 if L.fame(c["country"]) >= 100 else 0)) for c in asked}
+    # How well known the city is, and its country; a language's own countries'
+    # cities a level easier (Las Palmas in Spanish, Porto Alegre in Portuguese).
+    level = {c["id"]: max(1, min(5, L.city_fame[c["id"]] + (1 if L.fame(c["country"]) >= 40 else 0)
+                                 + (1 if L.fame(c["country"]) >= 100 else 0))
+                          - (1 if c["country"] in L.home else 0)) for c in asked}
     by_id = {c["id"]: c for c in asked}
     known = lambda i: (L.city_fame[i], L.fame(by_id[i]["country"]), -by_id[i]["population"])  # noqa: E731
     easy = eased(L, settle(L, level, known), known)
