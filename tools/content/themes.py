@@ -954,7 +954,7 @@ CONVERSIONS = [
     ("power-kilowatt", "power-watt", 1000, 2), ("duration-minute", "duration-second", 60, 2),
     ("volume-liter", "volume-centiliter", 100, 3),
     ("mass-gram", "mass-milligram", 1000, 3), ("area-square-kilometer", "area-hectare", 100, 4),
-    ("duration-hour", "duration-second", 3600, 5), ("area-hectare", "area-square-meter", 10000, 5),
+    ("duration-hour", "duration-second", 3600, 4), ("area-hectare", "area-square-meter", 10000, 5),
     ("area-square-kilometer", "area-square-meter", 1000000, 5), ("mass-kilogram", "mass-milligram", 1000000, 4),
     ("length-kilometer", "length-centimeter", 100000, 4),
 ]
