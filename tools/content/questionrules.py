@@ -24,7 +24,7 @@ PLAYABLE_SINGLE = 10
 # Written themes (file keys) held to that already; every generated theme is.
 # The others are reported until they are topped up: then list them here, or
 # set PLAYABLE_ALL_WRITTEN.
-PLAYABLE_WRITTEN = frozenset({"arts", "body", "earth", "film", "food", "games", "history", "inventions", "music", "myths", "nature", "science", "space", "sport", "words"})
+PLAYABLE_WRITTEN = frozenset({"arts", "body", "earth", "film", "food", "games", "history", "inventions", "music", "myths", "nature", "people", "science", "space", "sport", "words"})
 PLAYABLE_ALL_WRITTEN = False
 # Generated themes (keys) not yet playable everywhere, reported like the
 # written ones until their generator fills them.
