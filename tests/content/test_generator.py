@@ -592,7 +592,9 @@ class WrittenThemes(unittest.TestCase):
         self.assertRegex(en, r"made +generated +1 +1 +0 +1 +0 +3")
         self.assertIn("generated: 1 themes, 3 questions (50 %), written: 1 themes, 3 questions (50 %)", en)
         self.assertIn("SHORT (held) made: 1 at difficulty 1 (needs 60)", en)
-        self.assertIn("SHORT (not yet held) quiz en:", en)
+        # The fixture theme is short: listed as held once every written theme is.
+        held = rules.PLAYABLE_ALL_WRITTEN or "quiz" in rules.PLAYABLE_WRITTEN
+        self.assertIn("SHORT (held) quiz en:" if held else "SHORT (not yet held) quiz en:", en)
 
     def test_the_themes_of_the_project_keep_every_rule(self):
         names = {}

@@ -25,7 +25,7 @@ PLAYABLE_SINGLE = 10
 # The others are reported until they are topped up: then list them here, or
 # set PLAYABLE_ALL_WRITTEN.
 PLAYABLE_WRITTEN = frozenset({"arts", "body", "earth", "film", "food", "games", "history", "inventions", "music", "myths", "nature", "people", "science", "space", "sport", "words"})
-PLAYABLE_ALL_WRITTEN = False
+PLAYABLE_ALL_WRITTEN = True
 # Generated themes (keys) not yet playable everywhere, reported like the
 # written ones until their generator fills them.
 PLAYABLE_PENDING = frozenset()
