@@ -72,7 +72,22 @@ bool replaceFileDurably(const fs::path& file, std::string_view bytes, std::strin
     return false;
   }
   // The rename lives in the folder: it is on disk once the folder is synced.
-  fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  return syncFolder(file.parent_path().empty() ? fs::path(".") : file.parent_path(), why);
+}
+
+bool syncFile(const fs::path& file, std::string& why) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    why = failure("cannot open", file);
+    return false;
+  }
+  bool ok = syncFd(fd) == 0;
+  if (!ok) why = failure("cannot sync", file);
+  ::close(fd);
+  return ok;
+}
+
+bool syncFolder(const fs::path& folder, std::string& why) {
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0 || syncFd(dir) != 0) {
     why = failure("cannot sync the folder", folder);

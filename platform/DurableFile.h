@@ -13,6 +13,11 @@ namespace platform {
 // and the temporary removed.
 bool replaceFileDurably(const std::filesystem::path& file, std::string_view bytes, std::string& why);
 
+// The syncs of replaceFileDurably for a file written some other way: its
+// bytes before it is renamed into place, its folder after. False with the reason.
+bool syncFile(const std::filesystem::path& file, std::string& why);
+bool syncFolder(const std::filesystem::path& folder, std::string& why);
+
 // The temporary replaceFileDurably writes; one left by a kill is stale.
 std::filesystem::path durableTemporary(const std::filesystem::path& file);
 

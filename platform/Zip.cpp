@@ -120,7 +120,8 @@ bool isSafeEntryName(const std::string& name) {
   return true;
 }
 
-ExtractResult unzip(const fs::path& archive, const fs::path& folder, const std::vector<std::string>& only) {
+ExtractResult unzip(const fs::path& archive, const fs::path& folder, const std::vector<std::string>& only,
+                    const std::string& suffix) {
   int code = 0;
   std::unique_ptr<zip_t, ArchiveCloser> z(openArchive(archive, ZIP_RDONLY | ZIP_CHECKCONS, &code));
   if (!z) throw ZipError("Cannot open archive " + archive.string() + ": " + openError(code));
@@ -141,6 +142,7 @@ ExtractResult unzip(const fs::path& archive, const fs::path& folder, const std::
       continue;
     }
     fs::path target = folder / fs::path(name).relative_path();
+    target += suffix;
     std::error_code ec;
     if (name.back() == '/') {
       fs::create_directories(target, ec);
@@ -184,6 +186,22 @@ ExtractResult unzip(const fs::path& archive, const fs::path& folder, const std::
     result.extracted.push_back(name);
   }
   return result;
+}
+
+std::optional<EntryInfo> entryInfo(const fs::path& archive, const std::string& name) {
+  int code = 0;
+  std::unique_ptr<zip_t, ArchiveCloser> z(openArchive(archive, ZIP_RDONLY | ZIP_CHECKCONS, &code));
+  if (!z) throw ZipError("Cannot open archive " + archive.string() + ": " + openError(code));
+  zip_int64_t count = api().get_num_entries(z.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    if (api().stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+        name != st.name)
+      continue;
+    if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_CRC)) return std::nullopt;
+    return EntryInfo{st.size, st.crc};
+  }
+  return std::nullopt;
 }
 
 void write(const fs::path& archive, const std::vector<Entry>& entries) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,8 +36,18 @@ inline constexpr const char* kPartSuffix = ".part";
 // final name and renamed into place, so a kill mid-way never leaves a
 // half-written file under the entry's own name. With `only` given, just the
 // entries of those names are unpacked; the others are listed in `skipped`.
+// Each file is named after its entry followed by `suffix`.
 ExtractResult unzip(const std::filesystem::path& archive, const std::filesystem::path& folder,
-                    const std::vector<std::string>& only = {});
+                    const std::vector<std::string>& only = {}, const std::string& suffix = "");
+
+// What the archive records of one entry: its size and CRC-32. Two archives
+// whose entry has the same of both hold the same file, almost surely.
+struct EntryInfo {
+  uint64_t size = 0;
+  uint32_t crc = 0;
+};
+// None when the archive has no entry of that name; ZipError when it cannot be opened.
+std::optional<EntryInfo> entryInfo(const std::filesystem::path& archive, const std::string& name);
 
 // True when an entry name stays inside the folder it is unpacked into.
 bool isSafeEntryName(const std::string& name);

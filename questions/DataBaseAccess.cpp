@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
 
 #include "language/Idioma.h"
 #include "shell/GameModes.h"
+#include "platform/DurableFile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
@@ -172,11 +174,57 @@ bool DataBaseAccess::isCompleteDatabase(const fs::path& file) {
   return true;
 }
 
-void DataBaseAccess::install() {
-  Log::info("Database not in Persistent path");
+namespace {
+// Where a bank is unpacked and checked before it takes the bank's name.
+constexpr const char* kStaged = ".tmp";
+// Beside the bank: the stamp of the archive it was unpacked from.
+constexpr const char* kStamp = ".stamp";
+
+fs::path besides(const fs::path& db, const char* suffix) {
+  fs::path p = db;
+  p += suffix;
+  return p;
+}
+
+// The stamp of the database an archive holds: its size and CRC-32 as the
+// archive records them (the archive tool writes both). None when the archive
+// is missing, unreadable or holds no such file.
+std::optional<std::string> archiveStamp(const fs::path& zip, const std::string& entry) {
+  std::error_code ec;
+  if (!fs::is_regular_file(zip, ec)) return std::nullopt;
+  try {
+    std::optional<platform::zip::EntryInfo> info = platform::zip::entryInfo(zip, entry);
+    if (!info) return std::nullopt;
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(info->crc));
+    return "size " + std::to_string(info->size) + " crc32 " + crc;
+  } catch (const platform::zip::ZipError&) {
+    return std::nullopt;
+  }
+}
+
+std::string installedStamp(const fs::path& db) {
+  std::ifstream in(besides(db, kStamp), std::ios::binary);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// Which archives were compared with their installed banks in this run: a
+// package does not change while the game runs.
+struct UpdateChecks {
+  std::set<std::string> done;
+};
+}  // namespace
+
+void DataBaseAccess::install(bool replacing) {
+  Log::info(replacing ? "Questions: the game ships a new " + getDBName() + "; installing it"
+                      : std::string("Database not in Persistent path"));
   fs::path source = archiveFolder() / getDBNameZip();
   fs::path copy = getDBInstallPathZip();
   fs::path folder = bankFolder();
+  fs::path db = getDBInstallPath();
+  fs::path staged = besides(db, kStaged);
   std::error_code ec;
   fs::create_directories(folder, ec);
 
@@ -197,13 +245,18 @@ void DataBaseAccess::install() {
   }
   Log::info("Database written");
 
+  // Unpacked under a name of its own and checked there: the bank in use is
+  // replaced only by a whole one, in one rename.
   platform::zip::ExtractResult result;
+  std::optional<std::string> stamp;
   try {
     // Only the database: an archive that carries more (a preferences file,
     // say) must not write over the player's files.
-    result = platform::zip::unzip(copy, folder, {getDBName()});
+    result = platform::zip::unzip(copy, folder, {getDBName()}, kStaged);
+    stamp = archiveStamp(copy, getDBName());
   } catch (const platform::zip::ZipError& e) {
     fs::remove(copy, ec);
+    fs::remove(staged, ec);
     fail(std::string("the archive ") + source.string() + " is unreadable (" + e.what() + ")");
   }
   fs::remove(copy, ec);
@@ -213,11 +266,46 @@ void DataBaseAccess::install() {
   for (const auto& name : result.skipped)
     Log::warning("Questions: skipped archive entry \"" + name + "\" of " + source.string());
 
-  fs::path db = getDBInstallPath();
-  if (!fs::is_regular_file(db, ec)) fail("the archive " + source.string() + " holds no " + getDBName());
-  if (!isCompleteDatabase(db)) {
-    fs::remove(db, ec);
+  if (!fs::is_regular_file(staged, ec)) fail("the archive " + source.string() + " holds no " + getDBName());
+  if (!isCompleteDatabase(staged)) {
+    fs::remove(staged, ec);
     fail("the archive " + source.string() + " holds a damaged " + getDBName());
+  }
+  std::string why;
+  if (!platform::syncFile(staged, why)) {
+    fs::remove(staged, ec);
+    fail("cannot install " + getDBName() + ": " + why);
+  }
+  fs::rename(staged, db, ec);
+  if (ec) {
+    fs::remove(staged, ec);
+    fail("cannot install " + getDBName() + ": " + ec.message());
+  }
+  // The stamp follows the bank: should it not be kept, the next start only
+  // unpacks the same bank once more.
+  if (!platform::syncFolder(folder, why) || !platform::replaceFileDurably(besides(db, kStamp), stamp.value_or("") + "\n", why))
+    Log::warning("Questions: the stamp of " + getDBName() + " was not kept (" + why + ")");
+}
+
+void DataBaseAccess::updateIfNewer() {
+  // Only the copy that owns the folder replaces a bank in it; a bank in this
+  // run's own folder was unpacked from the archive now in the package.
+  auto& engine = platform::Engine::current();
+  if (!engine.ownsDataDir()) return;
+  fs::path source = archiveFolder() / getDBNameZip();
+  if (!engine.state().get<UpdateChecks>().done.insert(source.string()).second) return;
+  std::optional<std::string> packaged = archiveStamp(source, getDBName());
+  if (!packaged) {
+    // Cut or damaged: nothing in it can replace a bank that works.
+    Log::warning("Questions: the archive " + source.string() + " cannot be read; keeping the installed " + getDBName());
+    return;
+  }
+  if (*packaged == installedStamp(getDBInstallPath())) return;
+  try {
+    install(true);
+  } catch (const QuestionsError& e) {
+    // The bank in use is untouched; the next start tries again.
+    Log::warning(std::string("Questions: keeping the installed ") + getDBName() + " (" + e.what() + ")");
   }
 }
 
@@ -229,7 +317,10 @@ void DataBaseAccess::cleanLeftovers() {
   fs::path folder = platform::Engine::current().app().dataDir();
   std::error_code ec;
   for (const auto& base : QuestionArchive::baseNames()) {
-    for (const std::string& name : {base + ".zip", base + ".rar" + platform::zip::kPartSuffix}) {
+    const std::string db = base + ".rar";
+    for (const std::string& name : {base + ".zip", db + platform::zip::kPartSuffix, db + kStaged,
+                                     db + kStaged + platform::zip::kPartSuffix,
+                                     platform::durableTemporary(db + kStamp).string()}) {
       fs::path junk = folder / name;
       if (fs::is_regular_file(junk, ec) && fs::remove(junk, ec))
         Log::warning("Questions: removed " + junk.string() + " left by an interrupted installation");
@@ -267,7 +358,8 @@ SqliteDatabase DataBaseAccess::getConnection() {
     fs::remove(db, ec);
     exists = false;
   }
-  if (!exists) install();
+  if (!exists) install(false);
+  else updateIfNewer();
   SqliteDatabase handle(db);
   handle.randomSource = sqlRandom;
   return handle;

@@ -41,7 +41,7 @@ class DataBaseAccess {
   // Removes what a killed installation left behind (run at start-up).
   static void cleanLeftovers();
   // A handle on the installed database, installing it first when it is
-  // missing or damaged.
+  // missing or damaged, or when the package holds another version of it.
   static SqliteDatabase getConnection();
   // SQL's random() on every connection: the game's seeded random source.
   static int64_t sqlRandom();
@@ -88,7 +88,12 @@ class DataBaseAccess {
 
  private:
   static bool& keeping();
-  static void install();
+  // Unpacks the bank from the package's archive, checks it and renames it
+  // into place: a failure leaves the bank that was there as it was.
+  static void install(bool replacing);
+  // Installs the packaged bank again when its stamp differs from the one the
+  // installed bank was unpacked with (checked once a run for each archive).
+  static void updateIfNewer();
   // isCompleteDatabase, remembered for the last file checked while it stays
   // the same; `exists` tells whether there is a file at all.
   static bool isCheckedComplete(const std::filesystem::path& file, bool& exists);

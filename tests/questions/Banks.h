@@ -20,7 +20,9 @@ struct Game : testing_support::EngineFixture {
     setUp(lang, mode);
   }
   // On a data folder of the caller's, as a later run of the program would.
-  Game(const std::filesystem::path& dataDir, const std::string& lang, int mode) : EngineFixture(dataDir) {
+  // With `ownsDataDir` false, as a second copy on a folder another one holds.
+  Game(const std::filesystem::path& dataDir, const std::string& lang, int mode, bool ownsDataDir = true)
+      : EngineFixture(dataDir, 1234, ownsDataDir) {
     setUp(lang, mode);
   }
   void setUp(const std::string& lang, int mode) {

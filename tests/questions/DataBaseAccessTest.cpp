@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <set>
 
 #include "language/Idioma.h"
+#include "platform/DurableFile.h"
 #include "platform/Zip.h"
 #include "questions/DataBaseAccess.h"
 #include "questions/QuestionsError.h"
@@ -439,11 +443,12 @@ TEST(QuestionDatabase, AnArchiveWithExtraEntriesInstallsOnlyItsDatabase) {
 
 TEST(QuestionDatabase, WhatAKilledInstallationLeftIsCleanedAtStart) {
   Game g("es", 2);
-  for (const char* junk : {"ES.zip", "ES.rar.part", "SOLA_HU.zip", "SOLA_HU.rar.part"})
-    std::ofstream(g.data() / junk) << "half";
+  const std::vector<const char*> leftovers{"ES.zip",     "ES.rar.part",      "ES.rar.tmp",        "ES.rar.tmp.part",
+                                           "SOLA_HU.zip", "SOLA_HU.rar.part", "ES.rar.stamp.tmp"};
+  for (const char* junk : leftovers) std::ofstream(g.data() / junk) << "half";
   std::ofstream(g.data() / "notes.zip") << "not ours";
   DataBaseAccess::cleanLeftovers();
-  for (const char* junk : {"ES.zip", "ES.rar.part", "SOLA_HU.zip", "SOLA_HU.rar.part"})
+  for (const char* junk : leftovers)
     EXPECT_FALSE(fs::exists(g.data() / junk)) << junk;
   EXPECT_TRUE(fs::exists(g.data() / "notes.zip"));
 }
@@ -472,4 +477,222 @@ TEST(QuestionDatabase, TestBanksServeEveryModeInEveryLanguage) {
     g.engine->prefs().setInt("game_mode", 6);
     EXPECT_EQ(DataBaseAccess::GetQuestion1PreguntaSola().size(), 7u) << lang;
   }
+}
+
+// --- a newer bank in the package --------------------------------------------
+
+namespace {
+// ES.zip in `folder` with themed questions whose answers are `answers`.
+void writeEs(const fs::path& folder, const std::vector<std::string>& answers) {
+  std::vector<QuestionArchive::Row> rows;
+  for (const auto& a : answers) rows.push_back(banks::row("t", 1, "Question of " + a, a, {"w", "x", "y"}));
+  if (platform::Engine::exists()) return banks::writeBank(folder, "ES", rows);
+  Game keys;  // the cipher's keys come with an engine
+  banks::writeBank(folder, "ES", rows);
+}
+
+ino_t inodeOf(const fs::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The files of the folder but the profile's own.
+std::set<std::string> filesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind("preferences.sqlite", 0) != 0 && name != "vorla-trivia.lock") names.insert(name);
+  }
+  return names;
+}
+
+std::string drawnAnswer() {
+  DataBaseAccess::GetQuestion2Respostes();
+  return answer(DataBaseAccess::getPreguntaActual());
+}
+
+// A bank as an older version of the game left it: no stamp beside it and no
+// groups table in it.
+void installOldStyle(const fs::path& data, const std::string& answerText) {
+  TempDir built;
+  writeEs(built.path(), {answerText});
+  platform::zip::unzip(built.path() / "ES.zip", data);
+  sqlite3* raw = nullptr;
+  sqlite3_open((data / "ES.rar").c_str(), &raw);
+  sqlite3_exec(raw, "DROP TABLE grups", nullptr, nullptr, nullptr);
+  sqlite3_close(raw);
+}
+}  // namespace
+
+TEST(QuestionDatabase, ANewerPackagedBankReplacesTheInstalledOneOnTheNextDraw) {
+  TempDir oldBank, newBank;
+  writeEs(oldBank.path(), {"Old answer"});
+  writeEs(newBank.path(), {"New answer"});
+  struct Case {
+    const char* name;
+    bool sameRun;   // the archive changes while the game runs (a test's folder)
+    bool oldStyle;  // installed by an older version: no stamp, no groups table
+  };
+  for (const Case& c : {Case{"a later run", false, false}, Case{"the same run", true, false},
+                        Case{"a bank of an older version", false, true}}) {
+    TempDir data;
+    {
+      Game first(data.path(), "es", 1);
+      first.engine->prefs().setInt("DELETE_DBB_24", 1);
+      DataBaseAccess::setArchiveFolder(oldBank.path());
+      if (c.oldStyle) installOldStyle(data.path(), "Old answer");
+      EXPECT_EQ(drawnAnswer(), "Old answer") << c.name;
+      if (c.sameRun) {
+        DataBaseAccess::setArchiveFolder(newBank.path());
+        EXPECT_EQ(drawnAnswer(), "New answer") << c.name;
+      }
+      first.engine->prefs().commit();
+    }
+    Game next(data.path(), "es", 1);
+    DataBaseAccess::setArchiveFolder(newBank.path());
+    LogCapture log;
+    EXPECT_EQ(drawnAnswer(), "New answer") << c.name;
+    EXPECT_EQ(log.contains("ships a new ES.rar"), !c.sameRun) << c.name;
+    EXPECT_EQ(filesIn(data.path()), (std::set<std::string>{"ES.rar", "ES.rar.stamp"})) << c.name;
+    // The new bank brings the groups table the quick draws read.
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2((data.path() / "ES.rar").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    EXPECT_EQ(sqlite3_exec(raw, "SELECT count(*) FROM grups", nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+    sqlite3_close(raw);
+  }
+}
+
+TEST(QuestionDatabase, AnUnchangedArchiveIsNotUnpackedAgain) {
+  TempDir data, bank, sameAgain;
+  writeEs(bank.path(), {"Same answer"});
+  writeEs(sameAgain.path(), {"Same answer"});  // the same bank built again
+  ino_t installed = 0;
+  {
+    Game first(data.path(), "es", 1);
+    DataBaseAccess::setArchiveFolder(bank.path());
+    drawnAnswer();
+    installed = inodeOf(data.path() / "ES.rar");
+    first.engine->prefs().commit();
+  }
+  const std::set<std::string> before = filesIn(data.path());
+  const std::string stamp = [&] {
+    std::ifstream in(data.path() / "ES.rar.stamp");
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }();
+  Game next(data.path(), "es", 1);
+  DataBaseAccess::setArchiveFolder(bank.path());
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    DataBaseAccess::respostes().clear();
+    EXPECT_EQ(drawnAnswer(), "Same answer");
+  }
+  DataBaseAccess::setArchiveFolder(sameAgain.path());
+  DataBaseAccess::respostes().clear();
+  EXPECT_EQ(drawnAnswer(), "Same answer");
+  EXPECT_EQ(inodeOf(data.path() / "ES.rar"), installed);
+  EXPECT_EQ(filesIn(data.path()), before);
+  std::ifstream in(data.path() / "ES.rar.stamp");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), stamp);
+  EXPECT_FALSE(log.contains("ES.rar; installing it"));
+}
+
+TEST(QuestionDatabase, ANewBankThatCannotBeInstalledLeavesTheOldOneInUse) {
+  TempDir oldBank, goodBank;
+  writeEs(oldBank.path(), {"Old answer"});
+  writeEs(goodBank.path(), {"New answer"});
+  auto bytesOf = [](const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  const std::string good = bytesOf(goodBank.path() / "ES.zip");
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& folder)> make;
+    bool failSync = false;  // the disk refuses to keep the new file
+  };
+  std::vector<Case> cases{
+      {"archive cut short",
+       [&](const fs::path& f) { std::ofstream(f / "ES.zip", std::ios::binary) << good.substr(0, good.size() / 2); }},
+      {"archive damaged inside",
+       [&](const fs::path& f) {
+         // The entry's bytes change, its recorded CRC-32 stays: reading it fails.
+         std::string bad = good;
+         for (size_t i = 100; i < 140; ++i) bad[i] = static_cast<char>(bad[i] ^ 0x5a);
+         std::ofstream(f / "ES.zip", std::ios::binary) << bad;
+       }},
+      {"database cut short",
+       [&](const fs::path& f) {
+         TempDir t;
+         platform::zip::unzip(goodBank.path() / "ES.zip", t.path());
+         std::string db = bytesOf(t.path() / "ES.rar");
+         platform::zip::write(f / "ES.zip", {{"ES.rar", db.substr(0, db.size() - 100)}});
+       }},
+      {"write not kept", [&](const fs::path& f) { fs::copy_file(goodBank.path() / "ES.zip", f / "ES.zip"); }, true},
+  };
+  for (const auto& c : cases) {
+    TempDir data, broken;
+    c.make(broken.path());
+    {
+      Game first(data.path(), "es", 1);
+      DataBaseAccess::setArchiveFolder(oldBank.path());
+      drawnAnswer();
+      first.engine->prefs().commit();
+    }
+    const ino_t installed = inodeOf(data.path() / "ES.rar");
+    const std::set<std::string> before = filesIn(data.path());
+    {
+      Game next(data.path(), "es", 1);
+      DataBaseAccess::setArchiveFolder(broken.path());
+      if (c.failSync) platform::setSyncFunctionForTests([](int) { errno = EIO; return -1; });
+      LogCapture log;
+      EXPECT_EQ(drawnAnswer(), "Old answer") << c.name;
+      platform::setSyncFunctionForTests(nullptr);
+      EXPECT_TRUE(log.contains("keeping the installed ES.rar")) << c.name;
+      EXPECT_EQ(inodeOf(data.path() / "ES.rar"), installed) << c.name;
+      EXPECT_EQ(filesIn(data.path()), before) << c.name;  // nothing half-made beside it
+      next.engine->prefs().commit();
+    }
+    // A later start with a good archive installs it.
+    Game later(data.path(), "es", 1);
+    DataBaseAccess::setArchiveFolder(goodBank.path());
+    EXPECT_EQ(drawnAnswer(), "New answer") << c.name;
+  }
+}
+
+TEST(QuestionDatabase, ACopyThatDoesNotOwnTheFolderNeverReplacesItsBank) {
+  TempDir data, oldBank, newBank;
+  writeEs(oldBank.path(), {"Old answer"});
+  writeEs(newBank.path(), {"New answer"});
+  {
+    Game owner(data.path(), "es", 1);
+    DataBaseAccess::setArchiveFolder(oldBank.path());
+    drawnAnswer();
+    owner.engine->prefs().commit();
+  }
+  const ino_t installed = inodeOf(data.path() / "ES.rar");
+  const std::set<std::string> before = filesIn(data.path());
+  Game second(data.path(), "es", 1, false);
+  ASSERT_FALSE(second.engine->ownsDataDir());
+  DataBaseAccess::setArchiveFolder(newBank.path());
+  EXPECT_EQ(drawnAnswer(), "Old answer");
+  EXPECT_EQ(inodeOf(data.path() / "ES.rar"), installed);
+  EXPECT_EQ(filesIn(data.path()), before);
+}
+
+TEST(QuestionDatabase, AskedQuestionsGoneFromTheNewBankAreHarmless) {
+  TempDir data, oldBank, newBank;
+  writeEs(oldBank.path(), {"Gone 1", "Kept", "Gone 2"});
+  writeEs(newBank.path(), {"Kept", "Fresh 1", "Fresh 2"});
+  {
+    Game first(data.path(), "es", 1);
+    DataBaseAccess::setArchiveFolder(oldBank.path());
+    for (int i = 0; i < 3; ++i) drawnAnswer();  // every old question is asked
+    first.engine->prefs().commit();
+  }
+  Game next(data.path(), "es", 1);
+  DataBaseAccess::setArchiveFolder(newBank.path());
+  // The questions not asked yet come first, then the one asked before.
+  std::set<std::string> firstTwo{drawnAnswer(), drawnAnswer()};
+  EXPECT_EQ(firstTwo, (std::set<std::string>{"Fresh 1", "Fresh 2"}));
+  EXPECT_EQ(drawnAnswer(), "Kept");
 }

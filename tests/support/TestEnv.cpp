@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "platform/DataFolderLock.h"
 #include "platform/WallClock.h"
 #include "screens/Screens.h"
 
@@ -61,11 +62,13 @@ EngineFixture::EngineFixture(uint32_t seed) : temp(std::make_unique<TempDir>()) 
   driver = std::make_unique<platform::Driver>(*engine);
 }
 
-EngineFixture::EngineFixture(const fs::path& dataDir, uint32_t seed) {
+EngineFixture::EngineFixture(const fs::path& dataDir, uint32_t seed, bool ownsDataDir) {
   platform::Engine::Options o;
   o.packageDir = packageDir();
   o.dataDir = dataDir;
   o.seed = seed;
+  // As a second copy on a folder another one holds: a lock never taken.
+  if (!ownsDataDir) o.folderLock = std::make_shared<platform::DataFolderLock>();
   engine = std::make_unique<platform::Engine>(o);
   GameModes::install(gameModeTable());  // the game's modes, also where no screen is registered
   driver = std::make_unique<platform::Driver>(*engine);

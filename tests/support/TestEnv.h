@@ -43,7 +43,7 @@ void withoutAdsAndDailyAward(platform::Engine& engine);
 // game's table of modes in place.
 struct EngineFixture {
   explicit EngineFixture(uint32_t seed = 1234);
-  explicit EngineFixture(const std::filesystem::path& dataDir, uint32_t seed = 1234);
+  explicit EngineFixture(const std::filesystem::path& dataDir, uint32_t seed = 1234, bool ownsDataDir = true);
   std::unique_ptr<TempDir> temp;
   std::unique_ptr<platform::Engine> engine;
   std::unique_ptr<platform::Driver> driver;
