@@ -276,6 +276,8 @@ void DataBaseAccess::install(bool replacing) {
     fs::remove(staged, ec);
     fail("cannot install " + getDBName() + ": " + why);
   }
+  // No stamp while the bank changes: a bank without one is installed again.
+  fs::remove(besides(db, kStamp), ec);
   fs::rename(staged, db, ec);
   if (ec) {
     fs::remove(staged, ec);
@@ -283,7 +285,8 @@ void DataBaseAccess::install(bool replacing) {
   }
   // The stamp follows the bank: should it not be kept, the next start only
   // unpacks the same bank once more.
-  if (!platform::syncFolder(folder, why) || !platform::replaceFileDurably(besides(db, kStamp), stamp.value_or("") + "\n", why))
+  if (!platform::syncFolder(folder, why) ||
+      !platform::replaceFileDurably(besides(db, kStamp), stamp.value_or("") + "\n", why))
     Log::warning("Questions: the stamp of " + getDBName() + " was not kept (" + why + ")");
 }
 
