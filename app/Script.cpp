@@ -75,45 +75,50 @@ bool Script::takesScreenshots() const {
 }
 
 bool Script::run(Runner& runner, std::ostream& out, std::ostream& err) const {
+  for (const Command& c : commands_) {
+    if (!runCommand(c, runner, out, err)) return false;
+    runner.resync();
+  }
+  return true;
+}
+
+bool Script::runCommand(const Command& c, Runner& runner, std::ostream& out, std::ostream& err) const {
   Engine& engine = runner.engine();
   Driver& driver = runner.driver();
-  for (const Command& c : commands_) {
-    auto fail = [&](const std::string& why) {
-      err << "vorla-trivia: " << file_ << ":" << c.line << ": " << c.name << ": " << why << "\n";
-      return false;
-    };
-    if (engine.quitRequested()) return fail("the program quit before this command");
-    try {
-      if (c.name == "wait") {
-        runner.run(std::strtod(c.arg.c_str(), nullptr));
-      } else if (c.name == "click") {
-        driver.click(c.arg);
-      } else if (c.name == "type") {
-        if (!engine.focusedField()) {
-          for (InputField* f : engine.findComponents<InputField>())
-            if (f->isActiveAndEnabled() && f->interactable) {
-              f->focus();
-              break;
-            }
-        }
-        if (!engine.focusedField()) return fail("no text field to type into on screen \"" + engine.currentScreen() + "\"");
-        driver.type(c.arg);
-      } else if (c.name == "key") {
-        driver.key(keyFromName(c.arg));
-      } else if (c.name == "expect-screen") {
-        if (engine.currentScreen() != c.arg)
-          return fail("expected screen \"" + c.arg + "\", but \"" + engine.currentScreen() + "\" is showing");
-      } else if (c.name == "print") {
-        out << driver.text(c.arg) << "\n";
-        out.flush();
-      } else if (c.name == "screenshot") {
-        std::string error;
-        if (!runner.screenshot(c.arg, error)) return fail(error);
+  auto fail = [&](const std::string& why) {
+    err << "vorla-trivia: " << file_ << ":" << c.line << ": " << c.name << ": " << why << "\n";
+    return false;
+  };
+  if (engine.quitRequested()) return fail("the program quit before this command");
+  try {
+    if (c.name == "wait") {
+      runner.run(std::strtod(c.arg.c_str(), nullptr));
+    } else if (c.name == "click") {
+      driver.click(c.arg);
+    } else if (c.name == "type") {
+      if (!engine.focusedField()) {
+        for (InputField* f : engine.findComponents<InputField>())
+          if (f->isActiveAndEnabled() && f->interactable) {
+            f->focus();
+            break;
+          }
       }
-    } catch (const std::exception& e) {
-      return fail(e.what());
+      if (!engine.focusedField()) return fail("no text field to type into on screen \"" + engine.currentScreen() + "\"");
+      driver.type(c.arg);
+    } else if (c.name == "key") {
+      driver.key(keyFromName(c.arg));
+    } else if (c.name == "expect-screen") {
+      if (engine.currentScreen() != c.arg)
+        return fail("expected screen \"" + c.arg + "\", but \"" + engine.currentScreen() + "\" is showing");
+    } else if (c.name == "print") {
+      out << driver.text(c.arg) << "\n";
+      out.flush();
+    } else if (c.name == "screenshot") {
+      std::string error;
+      if (!runner.screenshot(c.arg, error)) return fail(error);
     }
-    runner.resync();
+  } catch (const std::exception& e) {
+    return fail(e.what());
   }
   return true;
 }

@@ -31,6 +31,8 @@ class Script {
   // Runs the commands in order; stops at the first failure, writes it to err
   // and answers false.
   bool run(Runner& runner, std::ostream& out, std::ostream& err) const;
+  // Runs one command (a wait runs the runner that long).
+  bool runCommand(const Command& c, Runner& runner, std::ostream& out, std::ostream& err) const;
 
  private:
   std::string file_ = "script";

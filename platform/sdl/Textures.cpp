@@ -121,7 +121,7 @@ SDL_Surface* Textures::rasterise(const std::filesystem::path& file, int w, int h
     auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
     if (!ec) {
       std::string key = file.string() + "|" + std::to_string(size) + "|" +
-                        std::to_string(time.time_since_epoch().count()) + "|" + std::to_string(w) + "x" +
+                        std::to_string(static_cast<long long>(time.time_since_epoch().count())) + "|" + std::to_string(w) + "x" +
                         std::to_string(h);
       char name[40];
       std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(fnv(key)));

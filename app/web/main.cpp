@@ -1,0 +1,277 @@
+// The game in a web page: the same engine, screens and SDL backend as the
+// desktop program, driven by the browser's animation frames instead of a
+// loop of our own. The page (platform/web/page) mounts the player's storage
+// at /data before main runs and keeps it written; the question archives are
+// fetched into /package/assets for the language being played.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/ElementList.h"
+#include "app/Options.h"
+#include "app/Runner.h"
+#include "app/Script.h"
+#include "language/Idioma.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Engine.h"
+#include "platform/InputField.h"
+#include "platform/Json.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "platform/sdl/SdlBackend.h"
+#include "questions/DataBaseAccess.h"
+#include "screens/Screens.h"
+#include "shell/Sound.h"
+#include "shell/TextSize.h"
+
+namespace fs = std::filesystem;
+using platform::Engine;
+using platform::sdl::SdlBackend;
+
+// Keeps the library functions SDL's audio needs (platform/web/library_vorla.js).
+extern "C" void vorla_web_keep();
+
+namespace {
+
+const fs::path kPackage = "/package";
+const fs::path kData = "/data";
+
+// What the page asks of the game between frames.
+EM_JS(void, vorla_page_fetch_bank, (const char* name), { Module.vorlaPage.fetchBank(UTF8ToString(name)); });
+EM_JS(void, vorla_page_ready, (), { Module.vorlaPage.ready(); });
+EM_JS(void, vorla_page_script_done, (int id, int ok, const char* text), {
+  Module.vorlaPage.scriptDone(id, ok !== 0, UTF8ToString(text));
+});
+
+struct Page {
+  std::unique_ptr<SdlBackend> sdl;
+  std::optional<Engine> engine;
+  std::unique_ptr<Runner> runner;
+  double last = 0;
+  int cssWidth = 0, cssHeight = 0;
+  std::string bankLanguage;  // whose archives were asked for
+  bool ready = false;
+  // Scripts given to window.vorla.run, one at a time, one command a frame;
+  // a wait lasts its real time.
+  struct Job {
+    int id;
+    Script script;
+    size_t next = 0;
+    double waitUntil = 0;
+    std::ostringstream out, err;
+  };
+  std::deque<std::unique_ptr<Job>> jobs;
+};
+Page* page = nullptr;
+
+double nowSeconds() { return emscripten_get_now() / 1000.0; }
+
+// The archives of a language: its question bank and its one-answer bank.
+std::vector<std::string> archivesOf(const std::string& language) {
+  std::string lang = Idioma::isIdioma(language) ? language : Idioma::ENGLISH;
+  std::string base = (lang == Idioma::SPANISH || lang == Idioma::CATALAN) ? "ES" : platform::text::toUpper(lang);
+  return {base, "SOLA_" + base};
+}
+
+// Asks the page for the archives the current language plays that are
+// neither installed nor fetched yet; the page retries failed downloads.
+void requestBanks(bool force) {
+  std::string lang = Idioma::getIdioma();
+  if (!force && lang == page->bankLanguage) return;
+  page->bankLanguage = lang;
+  std::error_code ec;
+  for (const std::string& base : archivesOf(lang)) {
+    fs::path installed = kData / (base + ".rar");
+    if (fs::exists(installed, ec) && DataBaseAccess::isCompleteDatabase(installed)) continue;
+    if (fs::exists(kPackage / "assets" / (base + ".zip"), ec)) continue;
+    vorla_page_fetch_bank(base.c_str());
+  }
+}
+
+// The canvas follows the page's size in CSS pixels; SDL draws it at device
+// pixels (a high-DPI window).
+void followCanvasSize() {
+  double w = 0, h = 0;
+  if (emscripten_get_element_css_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS) return;
+  int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+  if (iw <= 0 || ih <= 0 || (iw == page->cssWidth && ih == page->cssHeight)) return;
+  page->cssWidth = iw;
+  page->cssHeight = ih;
+  SDL_SetWindowSize(page->sdl->window(), iw, ih);
+}
+
+void runJobs(double now) {
+  while (!page->jobs.empty()) {
+    Page::Job& job = *page->jobs.front();
+    if (now < job.waitUntil) return;
+    const auto& commands = job.script.commands();
+    bool ok = true;
+    while (job.next < commands.size()) {
+      const Script::Command& c = commands[job.next++];
+      if (c.name == "wait") {
+        job.waitUntil = now + std::strtod(c.arg.c_str(), nullptr);
+        return;
+      }
+      if (c.name == "screenshot") {
+        job.err << "script:" << c.line << ": screenshot: the page takes no pictures (the browser does)";
+        ok = false;
+        break;
+      }
+      if (!job.script.runCommand(c, *page->runner, job.out, job.err)) {
+        ok = false;
+        break;
+      }
+      // One command a frame: what it changed is drawn before the next.
+      if (job.next < commands.size()) return;
+    }
+    std::string text = ok ? job.out.str() : job.err.str();
+    vorla_page_script_done(job.id, ok ? 1 : 0, text.c_str());
+    page->jobs.pop_front();
+  }
+}
+
+void frame() {
+  double now = nowSeconds();
+  double dt = std::min(now - page->last, 0.25);  // a tab that slept does not jump
+  page->last = now;
+  followCanvasSize();
+  page->engine->frame(dt);
+  requestBanks(false);
+  runJobs(now);
+  if (!page->ready && page->sdl->framesDrawn() > 0) {
+    page->ready = true;
+    vorla_page_ready();
+  }
+}
+
+std::string elementsJson() {
+  nlohmann::json list = nlohmann::json::array();
+  SdlBackend& sdl = *page->sdl;
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(sdl.window(), &ww, &wh);
+  SDL_GetRendererOutputSize(sdl.renderer(), &ow, &oh);
+  const float toCss = ow > 0 ? static_cast<float>(ww) / ow : 1;
+  std::function<void(const platform::Element&)> walk = [&](const platform::Element& e) {
+    if (!e.activeSelf()) return;
+    platform::RectF r = e.worldRect();
+    platform::Vec2 a = sdl.view().toOutput({r.x, r.y});
+    platform::Vec2 b = sdl.view().toOutput({r.x + r.w, r.y + r.h});
+    nlohmann::json item;
+    item["path"] = e.path();
+    auto* label = e.getComponent<platform::Label>();
+    item["text"] = label ? label->text : "";
+    item["button"] = e.getComponent<platform::Button>() != nullptr;
+    item["field"] = e.getComponent<platform::InputField>() != nullptr;
+    item["x"] = std::min(a.x, b.x) * toCss;
+    item["y"] = std::min(a.y, b.y) * toCss;
+    item["width"] = std::abs(b.x - a.x) * toCss;
+    item["height"] = std::abs(b.y - a.y) * toCss;
+    list.push_back(std::move(item));
+    for (const auto& child : e.children()) walk(*child);
+  };
+  for (const platform::Element* root : {page->engine->screenRoot(), page->engine->persistentRoot()})
+    if (root)
+      for (const auto& child : root->children()) walk(*child);
+  return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+// ---- window.vorla ------------------------------------------------------------
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* vorla_screen() {
+  static std::string name;
+  name = page && page->engine ? page->engine->currentScreen() : "";
+  return name.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vorla_elements() {
+  static std::string json;
+  json = page && page->engine ? elementsJson() : "[]";
+  return json.c_str();
+}
+
+// Answers through Module.vorlaPage.scriptDone(id, ok, text).
+EMSCRIPTEN_KEEPALIVE void vorla_run(int id, const char* text) {
+  auto job = std::make_unique<Page::Job>();
+  job->id = id;
+  std::string error;
+  if (!page || !page->engine) {
+    vorla_page_script_done(id, 0, "the game has not started");
+    return;
+  }
+  if (!job->script.parse(text, error)) {
+    vorla_page_script_done(id, 0, error.c_str());
+    return;
+  }
+  page->jobs.push_back(std::move(job));
+}
+
+// The page was hidden or is going away: everything is committed and synced
+// before the page writes the storage.
+EMSCRIPTEN_KEEPALIVE void vorla_hidden() {
+  if (!page || !page->engine) return;
+  page->engine->prefs().sync();
+}
+
+// A download the page finished: the language's archives are there now.
+EMSCRIPTEN_KEEPALIVE void vorla_bank_arrived() {
+  if (page) requestBanks(true);
+}
+}
+
+int main(int argc, char** argv) {
+  Options opt = Options::parse(argc, argv);
+  vorla_web_keep();
+  static Page thePage;
+  page = &thePage;
+
+  Engine::Options eo;
+  eo.packageDir = kPackage;
+  eo.dataDir = kData;
+  eo.seed = opt.seed;
+  platform::Log::openFile(eo.dataDir / "vorla-trivia.log");
+  Engine& engine = page->engine.emplace(eo);
+  for (auto& [key, value] : opt.config) engine.app().setValue(key, value);
+  platform::Log::info(engine.app().productName() + " " + engine.app().version() + " in the browser");
+  registerScreens(engine);
+  sound::apply();
+  TextSize::apply();
+
+  SdlBackend::Options so;
+  so.title = engine.app().productName();
+  so.partialPresent = false;
+  so.assetsDir = engine.app().assetsDir();
+  so.cacheDir = eo.dataDir / "cache" / "pictures";
+  so.referenceSize = engine.referenceSize();
+  double w = 390, h = 844;
+  emscripten_get_element_css_size("#canvas", &w, &h);
+  so.width = std::max(1, static_cast<int>(std::lround(w)));
+  so.height = std::max(1, static_cast<int>(std::lround(h)));
+  page->sdl = std::make_unique<SdlBackend>(so);
+  std::string error;
+  if (!page->sdl->open(error)) {
+    std::fprintf(stderr, "vorla-trivia: %s\n", error.c_str());
+    return 3;
+  }
+  page->cssWidth = so.width;
+  page->cssHeight = so.height;
+  engine.setBackend(page->sdl.get());
+  page->runner = std::make_unique<Runner>(engine, page->sdl.get(), false);
+  page->runner->open(opt.screen.empty() ? "MainScene" : opt.screen);
+  page->last = nowSeconds();
+  emscripten_set_main_loop(frame, 0, false);
+  return 0;
+}

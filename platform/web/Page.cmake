@@ -1,0 +1,56 @@
+# The web page: the same game libraries and SDL backend linked into one
+# WebAssembly program, written with its page into ${VORLA_WEB_SITE} (a static
+# folder any web host can serve).
+set(VORLA_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+# The question archives are made by the desktop build's tool (scripts/web.sh
+# builds it): the page fetches them one language at a time.
+set(VORLA_WEB_ARCHIVES "" CACHE PATH "Folder with the question archives (XX.zip) to serve")
+
+target_link_libraries(vorla_platform PRIVATE SDL2_image::SDL2_image SDL2::SDL2)
+
+# Everything that ships but the archives, preloaded into the page's file
+# system, with the fonts where the SDL backend looks for them.
+set(VORLA_WEB_FONTS_DIR /usr/share/fonts/truetype/dejavu)
+set(VORLA_WEB_PACKAGE ${CMAKE_BINARY_DIR}/package)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${VORLA_WEB_PACKAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${VORLA_WEB_PACKAGE}/assets
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VORLA_WEB_PACKAGE}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy ${VORLA_WEB_FONTS_DIR}/DejaVuSans.ttf ${VORLA_WEB_FONTS_DIR}/DejaVuSans-Bold.ttf
+          ${VORLA_WEB_PACKAGE}/fonts/
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/package.stamp
+  DEPENDS ${ASSET_FILES}
+  COMMENT "Gathering the page's assets")
+add_custom_target(vorla_web_package DEPENDS ${CMAKE_BINARY_DIR}/package.stamp)
+
+add_executable(vorla-trivia-web app/web/main.cpp app/Script.cpp app/ElementList.cpp
+               app/Options.cpp app/Runner.cpp)
+target_link_libraries(vorla-trivia-web PRIVATE vorla_game vorla_sdl)
+target_compile_definitions(vorla-trivia-web PRIVATE VORLA_PROGRAM_NAME="vorla-trivia")
+add_dependencies(vorla-trivia-web vorla_web_package)
+set_target_properties(vorla-trivia-web PROPERTIES OUTPUT_NAME vorla-trivia RUNTIME_OUTPUT_DIRECTORY ${VORLA_WEB_SITE})
+target_link_options(vorla-trivia-web PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/library_vorla.js"
+  -sMODULARIZE=1 -sEXPORT_NAME=VorlaTrivia -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+  "SHELL:--preload-file ${VORLA_WEB_PACKAGE}/assets@/package/assets"
+  "SHELL:--preload-file ${VORLA_WEB_PACKAGE}/fonts@${VORLA_WEB_FONTS_DIR}")
+
+# The page and the archives beside the program.
+file(GLOB VORLA_WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
+  COMMAND ${CMAKE_COMMAND} -E copy ${VORLA_WEB_PAGE_FILES} ${VORLA_WEB_SITE}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/images/logo.svg ${VORLA_WEB_SITE}/icon.svg
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VORLA_WEB_SITE}/banks
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page.stamp
+  DEPENDS ${VORLA_WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/assets/images/logo.svg
+  COMMENT "Writing the page")
+add_custom_target(vorla_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/page.stamp vorla-trivia-web)
+if(VORLA_WEB_ARCHIVES)
+  file(GLOB VORLA_WEB_ARCHIVE_FILES ${VORLA_WEB_ARCHIVES}/*.zip)
+  add_custom_command(TARGET vorla_web_page POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${VORLA_WEB_ARCHIVE_FILES} ${VORLA_WEB_SITE}/banks/
+    COMMENT "Copying the question archives")
+endif()
