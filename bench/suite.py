@@ -257,6 +257,24 @@ class Suite:
             times.append(time.perf_counter() - t0)
         self.limit("question sources and archives from clean", times, 1.0, "s")
 
+    def web(self):
+        """The page in headless chromium as a phone, beside a bare SDL2 page of
+        ours built the same way and served by the same server."""
+        page_build = os.environ.get("VORLA_WEB_PAGE_BUILD", os.path.join(ROOT, "build-web", "page"))
+        if not os.path.exists(os.path.join(page_build, "site", "vorla-trivia.wasm")):
+            print(f"  web: no page in {page_build} (scripts/web.sh --build-only builds it), skipped")
+            return
+        out = subprocess.run(["node", os.path.join(ROOT, "bench", "web", "page_bench.mjs"), page_build,
+                              str(self.runs)], check=True, stdout=subprocess.PIPE).stdout
+        import json
+        r = json.loads(out.decode().strip().splitlines()[-1])
+        self.row("first visit to the first drawn main screen (chromium) / bare page", list(zip(r["game"], r["bare"])),
+                 1.50, "ms")
+        self.limit("bytes of a first visit, gzip (page and one language's banks)", [r["bytes"] / 1e6], 6.0, "MB",
+                   f"({len(r['files'])} files)")
+        self.limit("p99 frame interval during the coin rain (chromium)", [p99(r["intervals"])], 17.5, "ms",
+                   f"({len(r['intervals'])} intervals)")
+
     def summary(self):
         over = [r for r in self.rows if not r[2]]
         print(f"\n{len(self.rows)} figures, {len(over)} over budget" +
@@ -265,9 +283,10 @@ class Suite:
         return 0
 
 
-ROWS = ["start", "offscreen", "first", "getquestion", "syncs", "rain", "frames", "memory", "content"]
-# Rows that do not depend on cores or threads are measured once.
-ONCE = {"syncs", "content"}
+ROWS = ["start", "offscreen", "first", "getquestion", "syncs", "rain", "frames", "memory", "content", "web"]
+# Rows that do not depend on cores or threads are measured once (the browser
+# runs its own threads: pinning it says nothing of a phone).
+ONCE = {"syncs", "content", "web"}
 
 
 def main():
@@ -288,7 +307,7 @@ def main():
     wanted = a.only.split(",")
     steps = {"start": lambda: s.start(None), "offscreen": lambda: s.start("offscreen"), "first": s.first_start,
              "getquestion": s.get_question, "syncs": s.syncs, "rain": s.coin_rain, "frames": s.question_frames,
-             "memory": s.memory, "content": s.content}
+             "memory": s.memory, "content": s.content, "web": s.web}
     sections = [False] if a.no_pinned else [False, True]
     for pinned in sections:
         s.pinned = pinned

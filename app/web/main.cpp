@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
   page->cssHeight = so.height;
   engine.setBackend(page->sdl.get());
   page->runner = std::make_unique<Runner>(engine, page->sdl.get(), false);
-  page->runner->open(opt.screen.empty() ? "MainScene" : opt.screen);
+  page->runner->open(engine.hasScreen(opt.screen) ? opt.screen : "MainScene");
   page->last = nowSeconds();
   emscripten_set_main_loop(frame, 0, false);
   return 0;

@@ -54,3 +54,17 @@ if(VORLA_WEB_ARCHIVES)
     COMMAND ${CMAKE_COMMAND} -E copy ${VORLA_WEB_ARCHIVE_FILES} ${VORLA_WEB_SITE}/banks/
     COMMENT "Copying the question archives")
 endif()
+
+# The bare page the benchmark suite compares the game's first visit with
+# (bench/web): one label through SDL2_ttf, built the same way.
+set(VORLA_WEB_BENCH ${CMAKE_BINARY_DIR}/bench)
+add_executable(vorla-bare-web bench/baseline/web_bare.cpp)
+target_link_libraries(vorla-bare-web PRIVATE SDL2_ttf::SDL2_ttf SDL2::SDL2)
+set_target_properties(vorla-bare-web PROPERTIES OUTPUT_NAME bare RUNTIME_OUTPUT_DIRECTORY ${VORLA_WEB_BENCH})
+target_link_options(vorla-bare-web PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/library_vorla.js"
+  "SHELL:--preload-file ${VORLA_WEB_PACKAGE}/fonts@${VORLA_WEB_FONTS_DIR}")
+add_dependencies(vorla-bare-web vorla_web_package)
+add_custom_command(TARGET vorla-bare-web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web/bare.html ${VORLA_WEB_BENCH}/index.html)
+add_dependencies(vorla_web_page vorla-bare-web)

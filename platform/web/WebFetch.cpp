@@ -15,6 +15,8 @@
 // routine waiting for it, as libcurl's transfers do on the desktop.
 namespace platform {
 
+std::string WebResponse::text() const { return text::sanitize(body); }
+
 struct WebTransfer {
   int id = 0;
   std::string url;

@@ -7,11 +7,12 @@ import http from "node:http";
 import path from "node:path";
 import zlib from "node:zlib";
 import { execFileSync } from "node:child_process";
+import { fileURLToPath } from "node:url";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
 
-export const SITE = process.env.VORLA_WEB_SITE || path.resolve(import.meta.dirname, "../../build-web/site");
+export const SITE = process.env.VORLA_WEB_SITE || path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build-web/site");
 
 const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
@@ -117,9 +118,12 @@ export async function element(page, p) {
   return found || null;
 }
 
+// The text of the label at p, or of the first label under it.
 export function textOf(list, p) {
-  const e = list.find((x) => x.path === p) || list.find((x) => x.path.startsWith(p + "/") && x.text);
-  return e ? e.text : null;
+  const e = list.find((x) => x.path === p);
+  if (e && e.text) return e.text;
+  const under = list.find((x) => x.path.startsWith(p + "/") && x.text);
+  return under ? under.text : e ? "" : null;
 }
 
 // On the page and big enough to press: its middle is inside the viewport.
@@ -130,8 +134,16 @@ export function pressable(e, viewport) {
 }
 
 // A real touch: the browser's own touch events at the element's middle.
+// Waits for the element to stop moving (screens slide their buttons in).
 export async function tap(page, p) {
-  const e = await element(page, p);
+  let e = await element(page, p);
+  for (let i = 0; i < 30; i++) {
+    await new Promise((r) => setTimeout(r, 60));
+    const again = await element(page, p);
+    const still = e && again && Math.abs(again.x - e.x) < 0.5 && Math.abs(again.y - e.y) < 0.5;
+    e = again;
+    if (still) break;
+  }
   const vp = page.viewportSize();
   if (!pressable(e, vp)) throw new Error(`${p} is not on the screen (${JSON.stringify(e)})`);
   await page.touchscreen.tap(e.x + e.width / 2, e.y + e.height / 2);

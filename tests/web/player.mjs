@@ -1,6 +1,10 @@
 // Plays whole games by touch: looks at what the page shows and taps it,
 // as a player would, until the finish screen has paid its award.
 import { elements, number, pressable, tap, textOf, waitScreen } from "./lib.mjs";
+import { loadAnswers, plain } from "./answers.mjs";
+
+const ANSWERS = loadAnswers();
+const same = (a, b) => plain(String(a)).toLowerCase().trim() === plain(String(b)).toLowerCase().trim();
 
 export const MODES = [
   { n: 1, name: "wise", screen: "GameSceneSabio" },
@@ -58,24 +62,49 @@ async function move(page, mode, list, state) {
       return `${q} = ${result}`;
     }
     case "GameSceneReto": {
+      const q = textOf(list, "Canvas/Question/TextQuestion");
       const prefix = textOf(list, "Canvas/Prefix/TextPrefix");
-      if (!prefix || prefix === state.lastQuestion) return null;
-      // A word the player does not know: typed on the keyboard, checked,
-      // then on to the next one.
+      if (!prefix || (`${q}|${prefix}` === state.lastQuestion && Date.now() - state.at < 2500)) return null;
+      state.lastQuestion = `${q}|${prefix}`;
+      state.at = Date.now();
+      const word = ANSWERS.get(q);
       await tap(page, "Canvas/InputField");
-      await page.keyboard.type("xq");
+      if (!word) {
+        // A word the player does not know: a guess, then the next word.
+        await page.keyboard.type("xq");
+        await tap(page, "Canvas/ButtonValidate");
+        await sleep(300);
+        if (shown(await elements(page), vp, "Canvas/ButtonNext")) await tap(page, "Canvas/ButtonNext");
+        return `${prefix}: no idea`;
+      }
+      // Typed on the keyboard, then checked by a press on the button.
+      await page.keyboard.type(plain(word));
       await tap(page, "Canvas/ButtonValidate");
-      state.lastQuestion = prefix;
-      await sleep(300);
-      const after = await elements(page);
-      if (shown(after, vp, "Canvas/ButtonNext")) await tap(page, "Canvas/ButtonNext");
-      return `word ${prefix}`;
+      return `${prefix}: ${word}`;
     }
     default: {
       const q = textOf(list, "Canvas/Question/TextQuestion");
       const key = `${textOf(list, "Canvas/Nivell")}|${q}|${answers.map((a) => textOf(list, a.path)).join(",")}`;
-      if (!answers.length || key === state.lastQuestion) return null;
-      const pick = answers[state.moves % answers.length];
+      // The same question still up a while after a press: it wants another
+      // answer (the last call matches until one fits).
+      if (!answers.length || (key === state.lastQuestion && Date.now() - state.at < 2500)) return null;
+      state.at = Date.now();
+      // The right answer when the player knows it, now and then a wrong one.
+      const right = ANSWERS.get(q);
+      const known = right !== undefined && state.moves % 4 !== 3
+        ? answers.find((a) => same(textOf(list, a.path + "/Text"), right)) : undefined;
+      let pick = known || answers[state.moves % answers.length];
+      if (mode.screen === "GameSceneLlamada") {
+        // Six questions, six answers: each answer matches one question, and
+        // a matched one (ticked) is out of play. Wrong tries are remembered.
+        const tried = state.tried.get(q) || new Set();
+        state.tried.set(q, tried);
+        const open = answers.filter((a) => !list.some((e) => e.path === a.path + "/MarkCorrect") &&
+                                           !tried.has(textOf(list, a.path + "/Text")));
+        if (!open.length) return null;
+        pick = (right !== undefined && open.find((a) => same(textOf(list, a.path + "/Text"), right))) || open[0];
+        tried.add(textOf(list, pick.path + "/Text"));
+      }
       await tap(page, pick.path);
       state.lastQuestion = key;
       state.moves++;
@@ -89,8 +118,11 @@ async function move(page, mode, list, state) {
 export async function playGame(page, mode, log = () => {}) {
   await waitScreen(page, "MainScene");
   const before = number(textOf(await elements(page), "Canvas/Coins/TextCoins"));
+  // A toast over the buttons (the daily coins) goes away by itself.
+  for (let i = 0; i < 80 && (await elements(page)).some((e) => e.path.startsWith("CanvasToast")); i++) await sleep(100);
   await tap(page, `Canvas/ButtonMode${mode.n}`);
-  const state = { moves: 0, lastQuestion: null };
+  let tapped = Date.now();
+  const state = { moves: 0, lastQuestion: null, at: 0, tried: new Map() };
   const deadline = Date.now() + 150000;
   let finish = null;
   while (Date.now() < deadline) {
@@ -104,7 +136,14 @@ export async function playGame(page, mode, log = () => {}) {
       finish = list;
       break;
     }
-    if (screen === "SelectTemaScene") {
+    if (screen === "MainScene" && Date.now() - tapped > 3000) {
+      // The press did not reach the button (something lay over it): close
+      // what is open and press again.
+      const close = list.find((e) => /Overlay\/Card\/ButtonClose$/.test(e.path));
+      if (close && pressable(close, page.viewportSize())) await tap(page, close.path);
+      else if (!list.some((e) => e.path.startsWith("CanvasToast"))) await tap(page, `Canvas/ButtonMode${mode.n}`);
+      tapped = Date.now();
+    } else if (screen === "SelectTemaScene") {
       if (shown(list, page.viewportSize(), "Canvas/ButtonTema1")) await tap(page, "Canvas/ButtonTema1");
     } else if (screen === mode.screen) {
       const did = await move(page, mode, list, state);
@@ -126,4 +165,38 @@ export async function playGame(page, mode, log = () => {}) {
     await sleep(250);
   }
   return { before, atFinish, score, best, coins };
+}
+
+// Back to the main screen by the back button, past any interstitial.
+export async function backToMain(page) {
+  let last = 0;
+  const deadline = Date.now() + 30000;
+  while (Date.now() < deadline) {
+    if ((await page.evaluate(() => window.vorla.screen())) === "MainScene") return;
+    const list = await elements(page);
+    if (!(await closeInterstitial(page, list)) && Date.now() - last > 1500 &&
+        shown(list, page.viewportSize(), "Canvas/ButtonBack")) {
+      await tap(page, "Canvas/ButtonBack");
+      last = Date.now();
+    }
+    await sleep(150);
+  }
+  throw new Error(`not back on the main screen (on ${await page.evaluate(() => window.vorla.screen())})`);
+}
+
+// From the main screen to the first question of a mode.
+export async function startGame(page, mode) {
+  await tap(page, `Canvas/ButtonMode${mode.n}`);
+  const deadline = Date.now() + 30000;
+  while (Date.now() < deadline) {
+    const screen = await page.evaluate(() => window.vorla.screen());
+    const list = await elements(page);
+    const interstitial = list.some((e) => e.path.startsWith("HouseInterstitial/"));
+    if (screen === mode.screen && !interstitial) return;
+    if (!(await closeInterstitial(page, list)) && screen === "SelectTemaScene" && !interstitial &&
+        shown(list, page.viewportSize(), "Canvas/ButtonTema1"))
+      await tap(page, "Canvas/ButtonTema1");
+    await sleep(300);
+  }
+  throw new Error(`${mode.name}: the game did not start`);
 }

@@ -41,6 +41,7 @@
   const params = new URLSearchParams(location.search);
   const args = [];
   if (/^\d+$/.test(params.get("seed") || "")) args.push("--seed", params.get("seed"));
+  if (/^[A-Za-z]+$/.test(params.get("screen") || "")) args.push("--screen", params.get("screen"));
 
   let readyResolve;
   const ready = new Promise((r) => { readyResolve = r; });
@@ -123,7 +124,10 @@
   };
 
   const page = {
-    ready: () => readyResolve(),
+    ready: () => {
+      window.vorlaDrawnAt = performance.now();
+      readyResolve();
+    },
     fetchBank: (name) => fetchBank(name),
     scriptDone: (id, ok, text) => {
       const s = scripts.get(id);

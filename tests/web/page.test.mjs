@@ -1,0 +1,219 @@
+// The web page in Debian's chromium, headless, as a phone (390x844 CSS
+// pixels, device scale 3, touch): every mode played by touch, what is shown
+// kept over reloads and closes, rotation, and the pages for what a browser
+// lacks.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { SITE, elements, launch, number, open, phone, pressable, serve, tap, textOf, waitScreen } from "./lib.mjs";
+import { MODES, backToMain, playGame, startGame } from "./player.mjs";
+
+const SHOTS = process.env.VORLA_WEB_SHOTS || path.join(path.dirname(SITE), "screenshots");
+const TRIALS = Number(process.env.VORLA_WEB_CLOSE_TRIALS || 20);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+let browser, server;
+before(async () => {
+  assert.ok(fs.existsSync(path.join(SITE, "vorla-trivia.wasm")), `no page built in ${SITE} (scripts/web.sh --build-only)`);
+  fs.mkdirSync(SHOTS, { recursive: true });
+  browser = await launch();
+  server = await serve();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const mainCoins = async (page) => number(textOf(await elements(page), "Canvas/Coins/TextCoins"));
+
+// The main screen's counter once the first visit's coin rains have landed.
+async function settledCoins(page) {
+  let last = await mainCoins(page), same = 0;
+  while (same < 6) {
+    await sleep(250);
+    const now = await mainCoins(page);
+    same = now === last ? same + 1 : 0;
+    last = now;
+  }
+  return last;
+}
+
+// The files of the page's storage (IndexedDB, as IDBFS keeps them).
+function storedFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const r = indexedDB.open("/data");
+    r.onerror = () => reject(r.error);
+    r.onsuccess = () => {
+      const db = r.result;
+      const keys = db.transaction("FILE_DATA").objectStore("FILE_DATA").getAllKeys();
+      keys.onsuccess = () => { db.close(); resolve(keys.result.map(String)); };
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+}
+
+describe("web page on a phone", () => {
+  test("every mode plays by touch; coins, score and best are shown, stored and kept over a reload", async () => {
+    const ctx = await phone(browser);
+    const page = await ctx.newPage();
+    const errors = await open(page, server.url + "?seed=7");
+    await page.screenshot({ path: path.join(SHOTS, "web_main.png") });
+    let coins = await settledCoins(page);
+    const bests = {};
+    for (const mode of MODES) {
+      const r = await playGame(page, mode);
+      assert.ok(Number.isInteger(r.score) && r.score >= 0, `${mode.name}: a score is shown (${JSON.stringify(r)})`);
+      assert.ok(Number.isInteger(r.best) && r.best >= r.score, `${mode.name}: the best is at least the score`);
+      if (bests[mode.n] !== undefined) assert.equal(r.best, Math.max(bests[mode.n], r.score));
+      bests[mode.n] = r.best;
+      assert.equal(r.atFinish, coins, `${mode.name}: nothing paid before the finish screen`);
+      assert.equal(r.coins, coins + (r.score >= 2 ? 20 : 0), `${mode.name}: the award is paid once`);
+      coins = r.coins;
+      await backToMain(page);
+      assert.equal(await mainCoins(page), coins, `${mode.name}: the main screen shows the coins`);
+    }
+    await page.reload();
+    await page.evaluate(() => window.vorla.ready);
+    await waitScreen(page, "MainScene");
+    assert.equal(await settledCoins(page), coins, "the coins are kept over a reload");
+    // The best scores are the leaderboards' too, kept over the reload.
+    await tap(page, "Canvas/SignInPanel/PanelSignedIn/ButtonLeaderBoard");
+    await sleep(800);
+    const board = (await elements(page)).map((e) => e.text).join("\n");
+    for (const [n, best] of Object.entries(bests))
+      if (best > 0) assert.ok(board.includes(String(best)) || board.includes(best.toLocaleString("es")),
+                              `mode ${n}: best ${best} on the leaderboards:\n${board}`);
+    assert.deepEqual(errors, []);
+    await ctx.close();
+  });
+
+  test("a question and the main screen in portrait and landscape; turning the phone keeps the game", async () => {
+    const ctx = await phone(browser);
+    const page = await ctx.newPage();
+    await open(page, server.url + "?seed=11");
+    await settledCoins(page);
+    await startGame(page, MODES.find((m) => m.n === 2));
+    await sleep(700);
+    const question = textOf(await elements(page), "Canvas/Question/TextQuestion");
+    assert.ok(question && question.length > 5, "a question is shown");
+    await page.screenshot({ path: path.join(SHOTS, "web_question.png") });
+    await page.setViewportSize({ width: 844, height: 390 });
+    await sleep(700);
+    const wide = await elements(page);
+    assert.equal(textOf(wide, "Canvas/Question/TextQuestion"), question, "the same question after turning");
+    for (const e of wide.filter((x) => /^Canvas\/ButtonAnswer\d$/.test(x.path))) {
+      assert.ok(pressable(e, { width: 844, height: 390 }), `${e.path} on the landscape screen`);
+      assert.ok(e.x >= 0 && e.x + e.width <= 844 && e.y >= 0 && e.y + e.height <= 390, `${e.path} inside it`);
+    }
+    const size = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+    assert.deepEqual(size, [844 * 3, 390 * 3], "the canvas is drawn at device pixels");
+    await page.screenshot({ path: path.join(SHOTS, "web_question_landscape.png") });
+    await tap(page, "Canvas/ButtonAnswer1");
+    await page.setViewportSize({ width: 390, height: 844 });
+    await sleep(700);
+    assert.equal(await page.evaluate(() => window.vorla.screen()), "GameSceneDiez");
+    await backToMain(page);
+    await page.setViewportSize({ width: 844, height: 390 });
+    await sleep(700);
+    await page.screenshot({ path: path.join(SHOTS, "web_main_landscape.png") });
+    await ctx.close();
+  });
+
+  test(`closing the page at random moments of games keeps the store whole and every coin shown (${TRIALS} trials)`, async () => {
+    const ctx = await phone(browser);
+    let seed = 1000;
+    const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+    const quick = MODES.filter((m) => ["ten questions", "duel", "last call"].includes(m.name));
+    for (let trial = 0; trial < TRIALS; trial++) {
+      const page = await ctx.newPage();
+      await open(page, server.url + `?seed=${trial + 1}`);
+      const shown = [];  // [time, coins on screen]
+      let stop = false;
+      const watch = (async () => {
+        while (!stop) {
+          const c = number(textOf(await elements(page).catch(() => []), "Canvas/Coins/TextCoins"));
+          if (Number.isInteger(c)) shown.push([Date.now(), c]);
+          await sleep(100);
+        }
+      })();
+      const mode = quick[trial % quick.length];
+      const closeAt = Date.now() + 300 + random() * 9000;
+      const game = playGame(page, mode).catch(() => {});
+      while (Date.now() < closeAt) await sleep(50);
+      stop = true;
+      await watch;
+      // Half the trials are a tab the phone ends without a word (no pagehide).
+      const crash = trial % 2 === 1;
+      if (crash) {
+        const cdp = await ctx.newCDPSession(page);
+        await cdp.send("Page.crash").catch(() => {});
+      }
+      await page.close({ runBeforeUnload: false }).catch(() => {});
+      // (A call into a crashed page may never answer.)
+      await Promise.race([game, sleep(2000)]);
+      const closed = Date.now();
+      // Everything shown at least a second before the close is stored.
+      const acknowledged = Math.max(0, ...shown.filter(([t]) => t <= closed - 1000).map(([, c]) => c));
+      const again = await ctx.newPage();
+      await open(again, server.url + `?seed=${trial + 101}`);
+      const files = await storedFiles(again);
+      assert.ok(files.some((f) => f.endsWith("/preferences.sqlite")), `trial ${trial}: the store is there`);
+      assert.ok(!files.some((f) => f.includes(".corrupt-")), `trial ${trial}: the store was not set aside: ${files}`);
+      const coins = await mainCoins(again);
+      assert.ok(coins >= acknowledged, `trial ${trial} (${mode.name}, ${crash ? "crash" : "close"}): ` +
+                `${coins} coins after reopening, ${acknowledged} were shown`);
+      await again.close();
+    }
+    await ctx.close();
+  });
+
+  test("without storage the game plays and says its progress is not kept", async () => {
+    const ctx = await phone(browser);
+    await ctx.addInitScript(() => { Object.defineProperty(window, "indexedDB", { value: undefined }); });
+    const page = await ctx.newPage();
+    await open(page, server.url + "?seed=3");
+    assert.equal(await page.evaluate(() => window.vorla.storageAvailable()), false);
+    let said = false;
+    for (let i = 0; i < 40 && !said; i++) {
+      said = (await elements(page)).some((e) => /progres|progress/i.test(e.text));
+      await sleep(100);
+    }
+    assert.ok(said, "a notice says the progress cannot be saved");
+    await tap(page, "Canvas/ButtonMode4");
+    await waitScreen(page, "GameSceneLlamada");
+    await ctx.close();
+  });
+
+  test("a browser without WebGL or WebAssembly gets a page that says so", async () => {
+    for (const script of [
+      () => { HTMLCanvasElement.prototype.getContext = () => null; },
+      () => { delete window.WebAssembly; },
+    ]) {
+      const ctx = await phone(browser);
+      await ctx.addInitScript(script);
+      const page = await ctx.newPage();
+      await page.goto(server.url);
+      await page.waitForSelector("#message", { state: "visible", timeout: 10000 });
+      assert.match(await page.textContent("#message"), /WebAssembly and WebGL/);
+      await ctx.close();
+    }
+  });
+
+  test("a cut or failed archive download installs nothing and is tried again", async () => {
+    const hooks = { bank: (name, attempt) => (attempt === 1 ? "cut" : attempt === 2 ? "fail" : "ok") };
+    const flaky = await serve(SITE, hooks);
+    const ctx = await phone(browser);
+    const page = await ctx.newPage();
+    await open(page, flaky.url + "?seed=5");
+    await page.waitForFunction(() => window.vorla.banksFetching() === 0, null, { timeout: 30000 });
+    assert.ok([...flaky.attempts.values()].every((n) => n === 3), JSON.stringify([...flaky.attempts]));
+    await tap(page, "Canvas/ButtonMode4");
+    await waitScreen(page, "GameSceneLlamada");
+    await sleep(600);
+    assert.ok(textOf(await elements(page), "Canvas/Question/TextQuestion"), "a question from the bank");
+    await ctx.close();
+    await flaky.close();
+  });
+});
