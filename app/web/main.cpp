@@ -266,6 +266,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorla-trivia: %s\n", error.c_str());
     return 3;
   }
+  // A phone turned to landscape is lower than the desktop window may be.
+  SDL_SetWindowMinimumSize(page->sdl->window(), 1, 1);
   page->cssWidth = so.width;
   page->cssHeight = so.height;
   engine.setBackend(page->sdl.get());

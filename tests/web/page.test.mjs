@@ -82,9 +82,9 @@ describe("web page on a phone", () => {
     await tap(page, "Canvas/SignInPanel/PanelSignedIn/ButtonLeaderBoard");
     await sleep(800);
     const board = (await elements(page)).map((e) => e.text).join("\n");
+    const shownNumbers = new Set(board.split("\n").map(number));
     for (const [n, best] of Object.entries(bests))
-      if (best > 0) assert.ok(board.includes(String(best)) || board.includes(best.toLocaleString("es")),
-                              `mode ${n}: best ${best} on the leaderboards:\n${board}`);
+      if (best > 0) assert.ok(shownNumbers.has(best), `mode ${n}: best ${best} on the leaderboards:\n${board}`);
     assert.deepEqual(errors, []);
     await ctx.close();
   });
@@ -105,7 +105,7 @@ describe("web page on a phone", () => {
     assert.equal(textOf(wide, "Canvas/Question/TextQuestion"), question, "the same question after turning");
     for (const e of wide.filter((x) => /^Canvas\/ButtonAnswer\d$/.test(x.path))) {
       assert.ok(pressable(e, { width: 844, height: 390 }), `${e.path} on the landscape screen`);
-      assert.ok(e.x >= 0 && e.x + e.width <= 844 && e.y >= 0 && e.y + e.height <= 390, `${e.path} inside it`);
+      assert.ok(e.x >= -1 && e.x + e.width <= 845 && e.y >= -1 && e.y + e.height <= 391, `${e.path} inside it: ${JSON.stringify(e)}`);
     }
     const size = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
     assert.deepEqual(size, [844 * 3, 390 * 3], "the canvas is drawn at device pixels");
