@@ -29,7 +29,8 @@ const Symbol kLibzip[] = {
     VORLA_SYMBOL(zip_strerror),
 };
 const Symbol kImage[] = {
-    VORLA_SYMBOL(IMG_Load), VORLA_SYMBOL(IMG_LoadSizedSVG_RW), VORLA_SYMBOL(IMG_SavePNG), VORLA_SYMBOL(IMG_Quit),
+    VORLA_SYMBOL(IMG_Load), VORLA_SYMBOL(IMG_LoadSizedSVG_RW), VORLA_SYMBOL(IMG_SavePNG), VORLA_SYMBOL(IMG_SavePNG_RW),
+    VORLA_SYMBOL(IMG_Quit),
 };
 #undef VORLA_SYMBOL
 
@@ -39,14 +40,14 @@ struct Library {
   const Symbol* end;
 };
 const Library kLibraries[] = {
-    {"libzip.", std::begin(kLibzip), std::end(kLibzip)},
+    {"libzip", std::begin(kLibzip), std::end(kLibzip)},
     {"libSDL2_image", std::begin(kImage), std::end(kImage)},
 };
 }  // namespace
 
 SharedLibrary::SharedLibrary(const char* file) {
   for (const Library& l : kLibraries)
-    if (std::strncmp(file, l.prefix, std::strlen(l.prefix)) == 0) handle_ = const_cast<Library*>(&l);
+    if (*file && std::strncmp(file, l.prefix, std::strlen(l.prefix)) == 0) handle_ = const_cast<Library*>(&l);
   if (!handle_) error_ = std::string(file) + " is not part of this page";
 }
 
