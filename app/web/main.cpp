@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -20,7 +21,6 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/Script.h"
-#include "language/Idioma.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Engine.h"
@@ -30,7 +30,6 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/sdl/SdlBackend.h"
-#include "questions/DataBaseAccess.h"
 #include "screens/Screens.h"
 #include "shell/Sound.h"
 #include "shell/TextSize.h"
@@ -77,23 +76,38 @@ Page* page = nullptr;
 
 double nowSeconds() { return emscripten_get_now() / 1000.0; }
 
-// The archives of a language: its question bank and its one-answer bank.
+// The archives of a language: its question bank and its one-answer bank
+// (Catalan plays the Spanish ones; a code the game does not know, English).
 std::vector<std::string> archivesOf(const std::string& language) {
-  std::string lang = Idioma::isIdioma(language) ? language : Idioma::ENGLISH;
-  std::string base = (lang == Idioma::SPANISH || lang == Idioma::CATALAN) ? "ES" : platform::text::toUpper(lang);
+  static const char* kOwn[] = {"en", "fr", "pt", "it", "de", "hu", "ru", "nl"};
+  std::string base = "EN";
+  if (language == "es" || language == "ca") base = "ES";
+  for (const char* code : kOwn)
+    if (language == code) base = platform::text::toUpper(language);
   return {base, "SOLA_" + base};
+}
+
+// An installed bank: an SQLite file of whole pages (a cut one is installed
+// again by the game, from the archive).
+bool installed(const fs::path& db) {
+  std::ifstream in(db, std::ios::binary);
+  char magic[16] = {};
+  if (!in.read(magic, sizeof magic) || std::string(magic, 15) != "SQLite format 3") return false;
+  std::error_code ec;
+  auto size = fs::file_size(db, ec);
+  return !ec && size % 512 == 0;
 }
 
 // Asks the page for the archives the current language plays that are
 // neither installed nor fetched yet; the page retries failed downloads.
 void requestBanks(bool force) {
-  std::string lang = Idioma::getIdioma();
+  std::string lang = page->engine->prefs().getString("IDIOMA", "en");
   if (!force && lang == page->bankLanguage) return;
   page->bankLanguage = lang;
   std::error_code ec;
   for (const std::string& base : archivesOf(lang)) {
-    fs::path installed = kData / (base + ".rar");
-    if (fs::exists(installed, ec) && DataBaseAccess::isCompleteDatabase(installed)) continue;
+    fs::path db = kData / (base + ".rar");
+    if (installed(db)) continue;
     if (fs::exists(kPackage / "assets" / (base + ".zip"), ec)) continue;
     vorla_page_fetch_bank(base.c_str());
   }

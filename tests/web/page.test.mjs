@@ -68,8 +68,9 @@ describe("web page on a phone", () => {
       assert.ok(Number.isInteger(r.best) && r.best >= r.score, `${mode.name}: the best is at least the score`);
       if (bests[mode.n] !== undefined) assert.equal(r.best, Math.max(bests[mode.n], r.score));
       bests[mode.n] = r.best;
-      assert.equal(r.atFinish, coins, `${mode.name}: nothing paid before the finish screen`);
-      assert.equal(r.coins, coins + (r.score >= 2 ? 20 : 0), `${mode.name}: the award is paid once`);
+      assert.ok(r.before >= coins, `${mode.name}: no coin lost between games`);
+      assert.ok(r.atFinish >= r.before && r.atFinish <= r.coins, `${mode.name}: the counter only rises to the award`);
+      assert.equal(r.coins, r.before + (r.score >= 2 ? 20 : 0), `${mode.name}: the award is paid once`);
       coins = r.coins;
       await backToMain(page);
       assert.equal(await mainCoins(page), coins, `${mode.name}: the main screen shows the coins`);

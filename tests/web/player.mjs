@@ -117,9 +117,16 @@ async function move(page, mode, list, state) {
 // coins before, the score and best shown, and the coins when the award is paid.
 export async function playGame(page, mode, log = () => {}) {
   await waitScreen(page, "MainScene");
-  const before = number(textOf(await elements(page), "Canvas/Coins/TextCoins"));
-  // A toast over the buttons (the daily coins) goes away by itself.
+  // A toast over the buttons (the daily coins) goes away by itself, and its
+  // coins land first.
   for (let i = 0; i < 80 && (await elements(page)).some((e) => e.path.startsWith("CanvasToast")); i++) await sleep(100);
+  let before = number(textOf(await elements(page), "Canvas/Coins/TextCoins"));
+  for (let same = 0; same < 4; ) {
+    await sleep(250);
+    const now = number(textOf(await elements(page), "Canvas/Coins/TextCoins"));
+    same = now === before ? same + 1 : 0;
+    before = now;
+  }
   await tap(page, `Canvas/ButtonMode${mode.n}`);
   let tapped = Date.now();
   const state = { moves: 0, lastQuestion: null, at: 0, tried: new Map() };
@@ -146,7 +153,12 @@ export async function playGame(page, mode, log = () => {}) {
     } else if (screen === "SelectTemaScene") {
       if (shown(list, page.viewportSize(), "Canvas/ButtonTema1")) await tap(page, "Canvas/ButtonTema1");
     } else if (screen === mode.screen) {
-      const did = await move(page, mode, list, state);
+      // The screen moves on by itself too (time runs out): a button gone
+      // between the look and the press is no failure.
+      const did = await move(page, mode, list, state).catch((e) => {
+        if (!/is not on the screen/.test(e.message)) throw e;
+        return null;
+      });
       if (did) log(did);
     }
     await sleep(150);
