@@ -186,14 +186,21 @@ export async function backToMain(page) {
   while (Date.now() < deadline) {
     if ((await page.evaluate(() => window.vorla.screen())) === "MainScene") return;
     const list = await elements(page);
-    if (!(await closeInterstitial(page, list)) && Date.now() - last > 1500 &&
-        shown(list, page.viewportSize(), "Canvas/ButtonBack")) {
-      await tap(page, "Canvas/ButtonBack");
+    // Whatever opened over the screen (an interstitial, an overlay of the
+    // game services) is closed first.
+    const close = list.find((e) => !e.path.startsWith("Canvas/") && /\/ButtonClose$/.test(e.path) &&
+                                   pressable(e, page.viewportSize()));
+    if (close) {
+      await tap(page, close.path).catch(() => {});
+    } else if (Date.now() - last > 1500 && shown(list, page.viewportSize(), "Canvas/ButtonBack")) {
+      await tap(page, "Canvas/ButtonBack").catch(() => {});
       last = Date.now();
     }
     await sleep(150);
   }
-  throw new Error(`not back on the main screen (on ${await page.evaluate(() => window.vorla.screen())})`);
+  const list = await elements(page);
+  throw new Error(`not back on the main screen (on ${await page.evaluate(() => window.vorla.screen())}): ` +
+                  list.filter((e) => e.button && pressable(e, page.viewportSize())).map((e) => e.path).join(", "));
 }
 
 // From the main screen to the first question of a mode.
