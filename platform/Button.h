@@ -13,6 +13,7 @@ class Image;
 // the colour of the target image follows the pointer.
 class Button : public Component {
  public:
+  Button() : Component(CoreKind::Button) {}
   enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
   struct ColorBlock {
     Color normal = colors::white;
@@ -57,5 +58,7 @@ class Button : public Component {
   bool pressed_ = false;
   bool hovered_ = false;
 };
+template <>
+inline constexpr Component::CoreKind componentKind<Button> = Component::CoreKind::Button;
 
 }  // namespace platform

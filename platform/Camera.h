@@ -14,10 +14,13 @@ namespace platform {
 // camera that draws nothing paints the bars).
 class Camera : public Component {
  public:
+  Camera() : Component(CoreKind::Camera) {}
   RectF viewport{0, 0, 1, 1};
   Color background = Color::rgba(0x0E, 0x10, 0x20);
   int depth = 0;
   bool drawsObjects = true;
 };
+template <>
+inline constexpr Component::CoreKind componentKind<Camera> = Component::CoreKind::Camera;
 
 }  // namespace platform

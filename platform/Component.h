@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Routine.h"
@@ -23,6 +25,11 @@ class Component {
  public:
   virtual ~Component();
   Component() = default;
+  // The engine's own kinds, told apart without a dynamic_cast: the painter
+  // and the redraw fingerprint look at every component of the screen on
+  // every pass of the loop.
+  enum class CoreKind : uint8_t { Other, Image, Label, CanvasGroup, Button, InputField, Camera, MeshEffect, Layer };
+  CoreKind coreKind() const { return coreKind_; }
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
@@ -76,6 +83,9 @@ class Component {
   // Shared flag that turns false when this component is freed (see Ref).
   const std::shared_ptr<bool>& aliveToken() const { return alive_; }
 
+ protected:
+  explicit Component(CoreKind kind) : coreKind_(kind) {}
+
  private:
   friend class Element;
   friend class Engine;
@@ -86,6 +96,7 @@ class Component {
   void destroyRoutines();
 
   Element* element_ = nullptr;
+  CoreKind coreKind_ = CoreKind::Other;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -96,5 +107,18 @@ class Component {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool stopRunning_ = false;
 };
+
+// The kind of exactly this class (a subclass of one of the engine's kinds
+// keeps Other, so a cast to it still checks the real type).
+template <class T>
+inline constexpr Component::CoreKind componentKind = Component::CoreKind::Other;
+
+// dynamic_cast<T*>, by the kind tag where T is one of the engine's kinds.
+template <class T, class C>
+T* componentAs(C* c) {
+  constexpr Component::CoreKind k = componentKind<std::remove_const_t<T>>;
+  if constexpr (k != Component::CoreKind::Other) return c && c->coreKind() == k ? static_cast<T*>(c) : nullptr;
+  else return dynamic_cast<T*>(c);
+}
 
 }  // namespace platform

@@ -122,7 +122,7 @@ T* Element::addComponent(Args&&... args) {
 template <class T>
 T* Element::getComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
+    if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyed()) return t;
   return nullptr;
 }
 
@@ -142,7 +142,7 @@ std::vector<T*> Element::getComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   if (!includeInactive && !activeInHierarchy()) return out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+    if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyed()) out.push_back(t);
   for (auto& ch : children_) {
     if (!includeInactive && !ch->activeSelf()) continue;
     auto sub = ch->getComponentsInChildren<T>(includeInactive);

@@ -275,7 +275,7 @@ std::vector<T*> Engine::findComponents(bool includeInactive) const {
   collect(screenRoot_.get(), all, includeInactive);
   collect(persistentRoot_.get(), all, includeInactive);
   for (auto* c : all)
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (auto* t = componentAs<T>(c)) out.push_back(t);
   return out;
 }
 

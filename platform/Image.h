@@ -18,8 +18,8 @@ class Image : public Component {
   enum class Type { Simple, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-  Image() = default;
-  explicit Image(Color color, std::string sprite = "") : color(color), sprite(std::move(sprite)) {}
+  Image() : Component(CoreKind::Image) {}
+  explicit Image(Color color, std::string sprite = "") : Component(CoreKind::Image), color(color), sprite(std::move(sprite)) {}
 
   Color color = colors::white;
   std::string sprite;
@@ -41,13 +41,18 @@ class Image : public Component {
   void setFillAmount(float f) { fillAmount = f < 0 ? 0 : f > 1 ? 1 : f; }
   bool takesPointer() const override { return raycastTarget; }
 };
+template <>
+inline constexpr Component::CoreKind componentKind<Image> = Component::CoreKind::Image;
 
 // Fades a whole subtree and can make it ignore the pointer.
 class CanvasGroup : public Component {
  public:
+  CanvasGroup() : Component(CoreKind::CanvasGroup) {}
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
 };
+template <>
+inline constexpr Component::CoreKind componentKind<CanvasGroup> = Component::CoreKind::CanvasGroup;
 
 }  // namespace platform

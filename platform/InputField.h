@@ -12,6 +12,7 @@ class Label;
 // on it gives the focus); Backspace deletes, Enter submits.
 class InputField : public Component {
  public:
+  InputField() : Component(CoreKind::InputField) {}
   enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
 
   const std::string& text() const { return text_; }
@@ -46,5 +47,7 @@ class InputField : public Component {
   void refresh();
   std::string text_;
 };
+template <>
+inline constexpr Component::CoreKind componentKind<InputField> = Component::CoreKind::InputField;
 
 }  // namespace platform

@@ -11,9 +11,9 @@ enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, 
 // A text label. Text is UTF-8; "\n" breaks lines.
 class Label : public Component {
  public:
-  Label() = default;
+  Label() : Component(CoreKind::Label) {}
   explicit Label(std::string text, float fontSize = 48, Color color = colors::white)
-      : text(std::move(text)), fontSize(fontSize), color(color) {}
+      : Component(CoreKind::Label), text(std::move(text)), fontSize(fontSize), color(color) {}
 
   const std::string& getText() const { return text; }
   void setText(const std::string& t) { text = t; }
@@ -40,5 +40,7 @@ class Label : public Component {
   // that does not fit at the larger size shrinks back, never below its design.
   static float& textScale();
 };
+template <>
+inline constexpr Component::CoreKind componentKind<Label> = Component::CoreKind::Label;
 
 }  // namespace platform

@@ -15,7 +15,7 @@ void Layer::onDisable() { Engine::current().input().layerClosed(this); }
 bool Layer::startsLayer(const Element* e) {
   for (auto& c : e->components())
     if (c->isActiveAndEnabled())
-      if (dynamic_cast<const Layer*>(c.get())) return true;
+      if (componentAs<const Layer>(c.get())) return true;
   return false;
 }
 
@@ -23,7 +23,7 @@ Layer* Layer::of(const Element* e) {
   for (; e; e = e->parent())
     for (auto& c : e->components())
       if (c->isActiveAndEnabled())
-        if (auto* l = dynamic_cast<Layer*>(c.get())) return l;
+        if (auto* l = componentAs<Layer>(c.get())) return l;
   return nullptr;
 }
 

@@ -26,7 +26,7 @@ enum class LayerKind { Screen = 0, Dialog = 1, Overlay = 2, Toast = 3 };
 class Layer : public Component {
  public:
   explicit Layer(LayerKind kind = LayerKind::Dialog)
-      : kind(kind), takesInput(kind != LayerKind::Toast), closesOnBack(kind == LayerKind::Dialog || kind == LayerKind::Overlay) {}
+      : Component(Component::CoreKind::Layer), kind(kind), takesInput(kind != LayerKind::Toast), closesOnBack(kind == LayerKind::Dialog || kind == LayerKind::Overlay) {}
 
   LayerKind kind;
   // False for toasts: presses and keys go to the layer below as if it were not there.
@@ -56,5 +56,7 @@ class Layer : public Component {
   friend class Input;
   uint64_t openOrder_ = 0;
 };
+template <>
+inline constexpr Component::CoreKind componentKind<Layer> = Component::CoreKind::Layer;
 
 }  // namespace platform

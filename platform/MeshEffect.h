@@ -22,9 +22,12 @@ struct MeshVertex {
 // are drawn (vertex colours for gradients and the like).
 class MeshEffect : public Component {
  public:
+  MeshEffect() : Component(CoreKind::MeshEffect) {}
   virtual void modifyMesh(std::vector<MeshVertex>& triangles) const = 0;
   // Changes whenever what the effect draws changes (the redraw fingerprint).
   virtual uint64_t fingerprint() const = 0;
 };
+template <>
+inline constexpr Component::CoreKind componentKind<MeshEffect> = Component::CoreKind::MeshEffect;
 
 }  // namespace platform

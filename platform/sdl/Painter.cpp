@@ -159,7 +159,7 @@ std::optional<std::array<Color, 4>> effectCorners(const Element* e, const SDL_FR
   const MeshEffect* fx = nullptr;
   for (auto& c : e->components())
     if (c->isActiveAndEnabled())
-      if (auto* m = dynamic_cast<const MeshEffect*>(c.get())) {
+      if (auto* m = componentAs<const MeshEffect>(c.get())) {
         fx = m;
         break;
       }
@@ -466,8 +466,8 @@ void Painter::walk(Element* e, float alpha) {
   if (alpha <= 0.002f) return;
   for (auto& c : e->components()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* img = dynamic_cast<Image*>(c.get())) drawImage(e, img, alpha);
-    else if (auto* l = dynamic_cast<Label*>(c.get())) drawLabel(e, l, alpha);
+    if (auto* img = componentAs<Image>(c.get())) drawImage(e, img, alpha);
+    else if (auto* l = componentAs<Label>(c.get())) drawLabel(e, l, alpha);
   }
   for (auto& ch : e->children()) walk(ch.get(), alpha);
 }
@@ -669,7 +669,7 @@ void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root) {
   hs.pod(r.x), hs.pod(r.y), hs.pod(r.w), hs.pod(r.h);
   for (auto& c : e->components()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* img = dynamic_cast<Image*>(c.get())) {
+    if (auto* img = componentAs<Image>(c.get())) {
       hs.color(img->color);
       hs.str(img->sprite);
       hs.pod(img->picture ? img->picture->id() : 0);
@@ -679,24 +679,24 @@ void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root) {
       hs.pod(img->vertexColors.has_value());
       if (img->vertexColors)
         for (auto& vc : *img->vertexColors) hs.color(vc);
-    } else if (auto* l = dynamic_cast<Label*>(c.get())) {
+    } else if (auto* l = componentAs<Label>(c.get())) {
       hs.str(l->text);
       hs.pod(l->fontSize), hs.pod(Label::textScale()), hs.color(l->color), hs.pod(l->align), hs.pod(l->wrap), hs.pod(l->bold);
       hs.pod(l->bestFit), hs.pod(l->minFontSize), hs.pod(l->shadow);
-    } else if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+    } else if (auto* g = componentAs<CanvasGroup>(c.get())) {
       hs.pod(g->alpha);
-    } else if (auto* b = dynamic_cast<Button*>(c.get())) {
+    } else if (auto* b = componentAs<Button>(c.get())) {
       hs.color(b->tint());
       hs.pod(b->targetGraphic());
-    } else if (auto* f = dynamic_cast<InputField*>(c.get())) {
+    } else if (auto* f = componentAs<InputField>(c.get())) {
       bool focused = engine.focusedField() == f;
       hs.pod(focused);
       if (focused) hs.pod(caretVisible(engine));
-    } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+    } else if (auto* cam = componentAs<Camera>(c.get())) {
       hs.pod(cam->viewport.x), hs.pod(cam->viewport.y), hs.pod(cam->viewport.w), hs.pod(cam->viewport.h);
       hs.color(cam->background);
       hs.pod(cam->depth), hs.pod(cam->drawsObjects);
-    } else if (auto* fx = dynamic_cast<MeshEffect*>(c.get())) {
+    } else if (auto* fx = componentAs<MeshEffect>(c.get())) {
       hs.pod(fx->fingerprint());
     }
   }

@@ -241,8 +241,8 @@ void SdlBackend::handle(Engine& engine, const SDL_Event& ev, double now) {
   lastChange_ = now;
 }
 
-uint64_t SdlBackend::signature(Engine& engine) const {
-  uint64_t sig = Painter::signature(engine);
+uint64_t SdlBackend::signature(uint64_t tree) const {
+  uint64_t sig = tree;
   sig ^= (static_cast<uint64_t>(view_.content.w) << 40) ^ (static_cast<uint64_t>(view_.content.h) << 20) ^
          static_cast<uint64_t>(view_.content.x * 31 + view_.content.y);
   sig ^= painter_->textures().loads() * 0x9E3779B97F4A7C15ull;
@@ -284,7 +284,8 @@ bool SdlBackend::buffersStale() const {
 void SdlBackend::draw(Engine& engine) {
   if (!renderer_) return;
   updateView(engine);
-  uint64_t sig = signature(engine);
+  const uint64_t tree = Painter::signature(engine);
+  uint64_t sig = signature(tree);
   const bool stale = buffersStale();
   if (!dirty_ && !stale && sig == lastSignature_) return;
   if (stale) {
@@ -322,7 +323,8 @@ void SdlBackend::draw(Engine& engine) {
   }
   // The textures this picture loaded are part of it; a load from anywhere
   // else (a screenshot, a picture decoded) makes the next frame draw.
-  lastSignature_ = signature(engine);
+  // Painting leaves the tree as it was, so its fingerprint is not taken again.
+  lastSignature_ = signature(tree);
   dirty_ = false;
   lastChange_ = seconds();
 }

@@ -106,8 +106,9 @@ class SdlBackend : public Backend {
   void present();
   // Parts cannot be copied now: the window changed size since the last swap.
   bool buffersStale() const;
-  // What the next picture depends on: the tree, the view and the textures.
-  uint64_t signature(Engine& engine) const;
+  // What the next picture depends on: the tree (its fingerprint), the view
+  // and the textures.
+  uint64_t signature(uint64_t tree) const;
   void handle(Engine& engine, const SDL_Event& ev, double now);
   void syncTextInput(Engine& engine);
 
