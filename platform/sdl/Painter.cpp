@@ -180,6 +180,39 @@ bool caretVisible(Engine& engine) {
   return static_cast<long long>(engine.clock().unscaledTime() / Painter::kCaretBlink) % 2 == 0;
 }
 
+SDL_FRect outputRect(const View& view, const RectF& r) {
+  Vec2 a = view.toOutput({r.x, r.y});
+  return {a.x, a.y, r.w * view.scale, r.h * view.scale};
+}
+
+float cornerRadius(const Image& img, const SDL_FRect& r, float scale) {
+  return std::min({img.cornerRadius * scale, r.w / 2, r.h / 2});
+}
+
+// The part of a filled picture drawn, in texture coordinates.
+struct FillSpan {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  bool partial() const { return u0 > 0 || v0 > 0 || u1 < 1 || v1 < 1; }
+};
+FillSpan fillSpan(const Image& img, float amount) {
+  FillSpan f;
+  if (img.type != Image::Type::Filled || amount >= 1) return f;
+  if (img.fillMethod == Image::FillMethod::Horizontal) {
+    if (img.fillOrigin == 1) f.u0 = 1 - amount;
+    else f.u1 = amount;
+  } else {
+    if (img.fillOrigin == 1) f.v1 = amount;  // from the top
+    else f.v0 = 1 - amount;                  // from the bottom
+  }
+  return f;
+}
+
+// Rounded panels are cut by a clip rectangle when partly filled.
+SDL_Rect fillCut(const SDL_FRect& r, const FillSpan& f) {
+  return {static_cast<int>(std::floor(r.x + f.u0 * r.w)), static_cast<int>(std::floor(r.y + f.v0 * r.h)),
+          static_cast<int>(std::ceil((f.u1 - f.u0) * r.w)), static_cast<int>(std::ceil((f.v1 - f.v0) * r.h))};
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, const std::filesystem::path& imagesDir)
@@ -187,10 +220,7 @@ Painter::Painter(SDL_Renderer* renderer, const std::filesystem::path& imagesDir)
 
 Painter::~Painter() = default;
 
-SDL_FRect Painter::toOutput(const RectF& r) const {
-  Vec2 a = view_.toOutput({r.x, r.y});
-  return {a.x, a.y, r.w * view_.scale, r.h * view_.scale};
-}
+SDL_FRect Painter::toOutput(const RectF& r) const { return outputRect(view_, r); }
 
 bool Painter::coversOutput(const SDL_FRect& r) const {
   // A clear ignores the clip, so it stands in for a fill only where the
@@ -500,7 +530,7 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
   // A mesh effect's vertex colours replace the picture's colour.
   auto fx = effectCorners(e, r, img->color);
   Shade shade = fx ? Shade{Color{1, 1, 1, alpha}, &*fx} : Shade{c, img->vertexColors ? &*img->vertexColors : nullptr};
-  float radius = std::min({img->cornerRadius * view_.scale, r.w / 2, r.h / 2});
+  float radius = cornerRadius(*img, r, view_.scale);
   int radiusPx = static_cast<int>(std::lround(radius));
 
   if (c.a > 0.002f && !tex && radiusPx <= 0 && !(filled && amount < 1) && !shade.corners && coversOutput(r) &&
@@ -518,24 +548,13 @@ void Painter::drawImage(Element* e, Image* img, float alpha) {
       radialFan(m, r, amount, img->fillOrigin, img->fillClockwise, shade);
       m.draw(*this, t ? t : textures_.white());
     } else {
-      float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-      if (filled && amount < 1) {
-        if (img->fillMethod == Image::FillMethod::Horizontal) {
-          if (img->fillOrigin == 1) u0 = 1 - amount;
-          else u1 = amount;
-        } else {
-          if (img->fillOrigin == 1) v1 = amount;  // from the top
-          else v0 = 1 - amount;                   // from the bottom
-        }
-      }
+      FillSpan span = fillSpan(*img, amount);
       if (tex || radiusPx <= 0) {
-        subQuad(m, r, u0, v0, u1, v1, shade);
+        subQuad(m, r, span.u0, span.v0, span.u1, span.v1, shade);
         m.draw(*this, tex ? tex : textures_.white());
       } else {
-        // Rounded panels are cut by a clip rectangle when partly filled.
-        bool partial = u0 > 0 || v0 > 0 || u1 < 1 || v1 < 1;
-        SDL_Rect cut{static_cast<int>(std::floor(r.x + u0 * r.w)), static_cast<int>(std::floor(r.y + v0 * r.h)),
-                     static_cast<int>(std::ceil((u1 - u0) * r.w)), static_cast<int>(std::ceil((v1 - v0) * r.h))};
+        bool partial = span.partial();
+        SDL_Rect cut = fillCut(r, span);
         if (partial) setClip(&cut);
         nineSlice(m, r, radius, radiusPx, shade);
         m.draw(*this, textures_.disc(radiusPx, 0, frame_));
@@ -661,7 +680,25 @@ struct Hasher {
   void color(const Color& c) { pod(c.r), pod(c.g), pod(c.b), pod(c.a); }
 };
 
-void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root) {
+// What a filled picture's amount changes in the picture. A rounded panel
+// without a texture is only cut, to whole output pixels: a bar that drains
+// by less than a pixel leaves the picture as it was, and the loop passes in
+// between need not record it again.
+void hashFill(Hasher& hs, const Image& img, const RectF& world, const View* view) {
+  float amount = std::clamp(img.fillAmount, 0.0f, 1.0f);
+  if (view && img.type == Image::Type::Filled && img.fillMethod != Image::FillMethod::Radial360 && !img.picture &&
+      img.sprite.empty() && amount > 0 && amount < 1) {
+    SDL_FRect r = outputRect(*view, world);
+    if (std::lround(cornerRadius(img, r, view->scale)) > 0) {
+      SDL_Rect cut = fillCut(r, fillSpan(img, amount));
+      hs.pod(cut.x), hs.pod(cut.y), hs.pod(cut.w), hs.pod(cut.h);
+      return;
+    }
+  }
+  hs.pod(img.fillAmount);
+}
+
+void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root, const View* view) {
   if (!e || !e->activeSelf() || e->isPendingDestroy()) return;
   if (e != root && Layer::startsLayer(e)) return;
   hs.pod(e);
@@ -673,7 +710,8 @@ void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root) {
       hs.color(img->color);
       hs.str(img->sprite);
       hs.pod(img->picture ? img->picture->id() : 0);
-      hs.pod(img->type), hs.pod(img->fillMethod), hs.pod(img->fillAmount), hs.pod(img->fillClockwise);
+      hs.pod(img->type), hs.pod(img->fillMethod), hs.pod(img->fillClockwise);
+      hashFill(hs, *img, r, view);
       hs.pod(img->fillOrigin), hs.pod(img->preserveAspect), hs.pod(img->cornerRadius), hs.pod(img->outlineWidth);
       hs.color(img->outlineColor);
       hs.pod(img->vertexColors.has_value());
@@ -701,13 +739,13 @@ void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root) {
     }
   }
   hs.pod(e->childCount());
-  for (auto& ch : e->children()) hashTree(hs, ch.get(), engine, root);
+  for (auto& ch : e->children()) hashTree(hs, ch.get(), engine, root, view);
 }
 }  // namespace
 
-uint64_t Painter::signature(Engine& engine) {
+uint64_t Painter::signature(Engine& engine, const View* view) {
   Hasher hs;
-  for (Element* root : engine.drawRoots()) hashTree(hs, root, engine, root);
+  for (Element* root : engine.drawRoots()) hashTree(hs, root, engine, root, view);
   return hs.h;
 }
 

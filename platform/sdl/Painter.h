@@ -56,8 +56,9 @@ class Painter {
   // One textured triangle list of the picture being recorded.
   void submit(std::vector<SDL_Vertex> v, std::vector<int> i, SDL_Texture* t);
   // A fingerprint of everything paint() would draw: equal values mean an
-  // unchanged picture, so nothing needs drawing.
-  static uint64_t signature(Engine& engine);
+  // unchanged picture, so nothing needs drawing. With the view it is painted
+  // in, a change that moves no pixel of a cut panel leaves it as it was.
+  static uint64_t signature(Engine& engine, const View* view = nullptr);
   Fonts& fonts() { return fonts_; }
   TextCache& texts() { return texts_; }
   Textures& textures() { return textures_; }

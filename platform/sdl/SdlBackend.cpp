@@ -284,7 +284,7 @@ bool SdlBackend::buffersStale() const {
 void SdlBackend::draw(Engine& engine) {
   if (!renderer_) return;
   updateView(engine);
-  const uint64_t tree = Painter::signature(engine);
+  const uint64_t tree = Painter::signature(engine, &view_);
   uint64_t sig = signature(tree);
   const bool stale = buffersStale();
   if (!dirty_ && !stale && sig == lastSignature_) return;

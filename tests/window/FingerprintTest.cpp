@@ -118,6 +118,51 @@ TEST(Fingerprint, FollowsEveryDrawnField) {
   }
 }
 
+// Painted at half size, a 600-wide bar is 300 output pixels: a rounded
+// untextured one is cut to whole pixels (ceil of the filled width), so only
+// a drain that moves the cut's edge is a change; anything textured or square
+// moves its vertices with every change of the amount.
+TEST(Fingerprint, ARoundedBarChangesOnlyWhenItsCutMovesAPixel) {
+  struct Case {
+    const char* name;
+    float cornerRadius;
+    const char* sprite;
+    float from, to;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"less than a pixel", 8, "", 0.502f, 0.503f, false},   // 150.6 and 150.9: both cut at 151
+      {"over a pixel's edge", 8, "", 0.503f, 0.504f, true},  // 150.9 to 151.2
+      {"from full", 8, "", 1.0f, 0.9999f, true},             // full is not cut at all
+      {"to empty", 8, "", 0.001f, 0.0f, true},               // empty draws nothing
+      {"square", 0, "", 0.502f, 0.503f, true},
+      {"textured", 8, "coin.svg", 0.502f, 0.503f, true},
+  };
+  const sdl::View view;  // half size
+  for (const Case& c : cases) {
+    EngineFixture f;
+    Image* bar = nullptr;
+    f.engine->registerScreen("S", [&](Element& root) {
+      Element* canvas = root.addChild("Canvas");
+      canvas->stretch();
+      canvas->addComponent<Camera>();
+      Element* b = canvas->addChild("Bar");
+      b->place(0, 0, 600, 40);
+      bar = b->addComponent<Image>(Color::rgba(65, 178, 56), c.sprite);
+      bar->type = Image::Type::Filled;
+      bar->cornerRadius = c.cornerRadius;
+    });
+    f.driver->open("S");
+    bar->fillAmount = c.from;
+    uint64_t before = sdl::Painter::signature(*f.engine, &view);
+    uint64_t beforeAnyView = sdl::Painter::signature(*f.engine);
+    bar->fillAmount = c.to;
+    EXPECT_EQ(sdl::Painter::signature(*f.engine, &view) != before, c.changes) << c.name;
+    // Without the view every change of the amount counts.
+    EXPECT_NE(sdl::Painter::signature(*f.engine), beforeAnyView) << c.name;
+  }
+}
+
 TEST(Fingerprint, ATextureLoadedOutsideAPicturePresentsNothingNew) {
   WindowFixture f;
   Scene s;

@@ -86,6 +86,11 @@ const std::vector<Step>& steps() {
       {"coin moves on", [](Scene& s) { s.coin->anchoredPosition = {200, -100}; }, 0.1},
       {"bar shrinks", [](Scene& s) { s.bar->fillAmount = 0.4f; }, 0.1},
       {"bar shrinks more", [](Scene& s) { s.bar->fillAmount = 0.37f; }, 0.1},
+      // Moves of less than a pixel, then over a pixel's edge: the loop may
+      // skip recording a picture whose cut stayed, never one whose cut moved.
+      {"bar moves a little", [](Scene& s) { s.bar->fillAmount = 0.3712f; }, 0.1},
+      {"bar moves less than a pixel", [](Scene& s) { s.bar->fillAmount = 0.3714f; }, 0.1},
+      {"bar moves over a pixel's edge", [](Scene& s) { s.bar->fillAmount = 0.3738f; }, 0.1},
       {"text changes", [](Scene& s) { s.label->setText("Question two, longer"); }, 0.1},
       // A draw more or less leaves the draws around it alone.
       {"element appears", [](Scene& s) {
