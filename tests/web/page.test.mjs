@@ -140,20 +140,22 @@ describe("web page on a phone", () => {
         }
       })();
       const mode = quick[trial % quick.length];
-      const closeAt = Date.now() + 300 + random() * 9000;
+      const started = Date.now();
+      const closeAt = started + 300 + random() * 9000;
       const game = playGame(page, mode).catch(() => {});
       while (Date.now() < closeAt) await sleep(50);
       stop = true;
       await watch;
       // Half the trials are a tab the phone ends without a word (no pagehide).
       const crash = trial % 2 === 1;
+      // (A crashed page may never answer a call: none is waited for long.)
+      const briefly = (p) => Promise.race([p.catch(() => {}), sleep(3000)]);
       if (crash) {
         const cdp = await ctx.newCDPSession(page);
-        await cdp.send("Page.crash").catch(() => {});
+        await briefly(cdp.send("Page.crash"));
       }
-      await page.close({ runBeforeUnload: false }).catch(() => {});
-      // (A call into a crashed page may never answer.)
-      await Promise.race([game, sleep(2000)]);
+      await briefly(page.close({ runBeforeUnload: false }));
+      await briefly(game);
       const closed = Date.now();
       // Everything shown at least a second before the close is stored.
       const acknowledged = Math.max(0, ...shown.filter(([t]) => t <= closed - 1000).map(([, c]) => c));
@@ -165,6 +167,8 @@ describe("web page on a phone", () => {
       const coins = await mainCoins(again);
       assert.ok(coins >= acknowledged, `trial ${trial} (${mode.name}, ${crash ? "crash" : "close"}): ` +
                 `${coins} coins after reopening, ${acknowledged} were shown`);
+      console.log(`# trial ${trial}: ${mode.name}, ${crash ? "crashed" : "closed"} after ${closed - started} ms, ` +
+                  `${acknowledged} coins shown, ${coins} kept`);
       await again.close();
     }
     await ctx.close();
