@@ -10,28 +10,18 @@
 #include "platform/Log.h"
 #include "platform/SharedLibrary.h"
 #include "platform/Sonames.h"
-#include "platform/Text.h"
+#include "platform/WebTransfer.h"
 
 namespace platform {
 
-std::string WebResponse::text() const { return text::sanitize(body); }
-
-struct WebTransfer {
-  std::string url;
-  WebLimits limits;
+struct WebTransfer::Native {
   CURL* easy = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  WebResponse response;
-  bool done = false;
   bool overCap = false;
-  // The routine waiting for it.
-  Component* owner = nullptr;
-  std::shared_ptr<bool> ownerAlive;
-  RoutineId routine = 0;
-  // The client running it; false once the client is gone.
-  std::weak_ptr<bool> clientAlive;
-  WebClient* client = nullptr;
 };
+
+WebTransfer::WebTransfer() : native(std::make_unique<Native>()) {}
+WebTransfer::~WebTransfer() = default;
 
 namespace {
 
@@ -75,7 +65,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<WebTransfer*>(user);
   size_t n = size * count;
   if (t->response.body.size() + n > t->limits.maxBodyBytes) {
-    t->overCap = true;
+    t->native->overCap = true;
     return 0;  // makes libcurl stop with a write error
   }
   t->response.body.append(data, n);
@@ -84,75 +74,28 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 
 void finish(WebTransfer& t, CURLcode code) {
   t.done = true;
-  if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+  if (t.native->overCap || code == CURLE_FILESIZE_EXCEEDED) {
     t.response.outcome = WebResponse::Outcome::TooLarge;
     t.response.error = "answer larger than " + std::to_string(t.limits.maxBodyBytes) + " bytes";
   } else if (code != CURLE_OK) {
     t.response.outcome = WebResponse::Outcome::NoAnswer;
-    t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl().easy_strerror(code);
+    t.response.error = t.native->errorBuffer[0] ? t.native->errorBuffer : curl().easy_strerror(code);
   } else {
     t.response.outcome = WebResponse::Outcome::Answered;
-    curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
+    curl().easy_getinfo(t.native->easy, CURLINFO_RESPONSE_CODE, &t.response.status);
     return;
   }
   t.response.body.clear();
   t.response.status = 0;
 }
 
+void release(CURLM* m, WebTransfer& t) {
+  curl().multi_remove_handle(m, t.native->easy);
+  curl().easy_cleanup(t.native->easy);
+  t.native->easy = nullptr;
+}
+
 }  // namespace
-
-// ---- the request -----------------------------------------------------------
-
-WebRequest::WebRequest(std::string url, const WebLimits& limits) : transfer_(std::make_shared<WebTransfer>()) {
-  transfer_->url = std::move(url);
-  transfer_->limits = limits;
-}
-
-WebRequest WebRequest::get(std::string url) {
-  WebLimits limits = Engine::exists() ? WebClient::current().defaultLimits : WebLimits{};
-  return WebRequest(std::move(url), limits);
-}
-
-WebRequest WebRequest::get(std::string url, const WebLimits& limits) { return WebRequest(std::move(url), limits); }
-
-WebRequest::WebRequest(WebRequest&& o) noexcept : transfer_(std::move(o.transfer_)) {}
-
-WebRequest::~WebRequest() {
-  if (transfer_ && transfer_->client && !transfer_->clientAlive.expired()) transfer_->client->cancel(*transfer_);
-}
-
-bool WebRequest::await_ready() {
-  if (transfer_->url.empty()) {
-    transfer_->response.error = "no address";
-    return true;
-  }
-  if (!Engine::exists()) {
-    transfer_->response.error = "no frame loop";
-    return true;
-  }
-  return false;
-}
-
-void WebRequest::await_suspend(Routine::Handle h) {
-  auto& p = h.promise();
-  WebTransfer& t = *transfer_;
-  t.owner = p.owner;
-  if (t.owner) {
-    t.ownerAlive = t.owner->aliveToken();
-    t.routine = t.owner->runningRoutine();
-  }
-  std::weak_ptr<WebTransfer> weak = transfer_;
-  p.suspendFrame = Engine::current().clock().frameCount();
-  // The web step resumes the routine itself; this is the fallback for a
-  // routine it cannot name.
-  p.until = [weak] {
-    auto t = weak.lock();
-    return !t || t->done;
-  };
-  WebClient::current().start(transfer_);
-}
-
-WebResponse WebRequest::await_resume() { return std::move(transfer_->response); }
 
 // ---- the client ------------------------------------------------------------
 
@@ -164,23 +107,15 @@ WebClient::~WebClient() {
   if (!m) return;  // no request was ever started
   // Transfers still running are dropped with the client.
   for (auto& t : running_) {
-    curl().multi_remove_handle(m, t->easy);
-    curl().easy_cleanup(t->easy);
-    t->easy = nullptr;
+    release(m, *t);
     t->owner = nullptr;
   }
   running_.clear();
   curl().multi_cleanup(m);
 }
 
-WebClient& WebClient::current() { return Engine::current().web(); }
-
-std::string WebClient::escape(const std::string& value) { return text::percentEncode(value); }
-
 void WebClient::start(const std::shared_ptr<WebTransfer>& tp) {
   WebTransfer& t = *tp;
-  t.client = this;
-  t.clientAlive = alive_;
   if (!multi_ && curl().ok) multi_ = curl().multi_init();
   CURL* e = multi_ ? curl().easy_init() : nullptr;
   if (!e) {
@@ -189,10 +124,10 @@ void WebClient::start(const std::shared_ptr<WebTransfer>& tp) {
     t.response.error = "cannot make a transfer";
     return;
   }
-  t.easy = e;
+  t.native->easy = e;
   curl().easy_setopt(e, CURLOPT_URL, t.url.c_str());
   curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
-  curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.native->errorBuffer);
   curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
   // Only the web's own protocols, for the first address and every redirect.
@@ -212,30 +147,23 @@ void WebClient::start(const std::shared_ptr<WebTransfer>& tp) {
     curl().easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // copied by libcurl
   }
   curl().multi_add_handle(static_cast<CURLM*>(multi_), e);
-  ++started_;
-  // Keep the transfer alive while libcurl runs it, even if its request goes.
-  running_.push_back(tp);
+  // Kept alive while libcurl runs it, even if its request goes.
+  track(tp);
   int still = 0;
   curl().multi_perform(static_cast<CURLM*>(multi_), &still);
 }
 
 void WebClient::cancel(WebTransfer& t) {
-  if (!t.easy) return;
-  curl().multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
-  curl().easy_cleanup(t.easy);
-  t.easy = nullptr;
-  t.owner = nullptr;
-  std::erase_if(running_, [&t](const std::shared_ptr<WebTransfer>& p) { return p.get() == &t; });
+  if (!t.native->easy) return;
+  release(static_cast<CURLM*>(multi_), t);
+  forget(t);
 }
-
-int WebClient::activeTransfers() const { return static_cast<int>(running_.size()); }
 
 void WebClient::poll() {
   if (running_.empty()) return;
   CURLM* m = static_cast<CURLM*>(multi_);
   int still = 0;
   curl().multi_perform(m, &still);
-  std::vector<std::shared_ptr<WebTransfer>> completed;
   for (int left = 0;;) {
     CURLMsg* msg = curl().multi_info_read(m, &left);
     if (!msg) break;
@@ -244,23 +172,9 @@ void WebClient::poll() {
     curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
     if (!t) continue;
     finish(*t, msg->data.result);
-    auto it = std::find_if(running_.begin(), running_.end(), [t](auto& p) { return p.get() == t; });
-    if (it != running_.end()) {
-      completed.push_back(*it);
-      running_.erase(it);
-    }
-    curl().multi_remove_handle(m, t->easy);
-    curl().easy_cleanup(t->easy);
-    t->easy = nullptr;
+    release(m, *t);
   }
-  // Resume after the loop: a routine may start the next request at once.
-  for (auto& t : completed) {
-    if (!t->owner || !t->ownerAlive || !*t->ownerAlive || !t->routine) continue;
-    if (!t->owner->isRoutineRunning(t->routine)) continue;
-    Component* owner = t->owner;
-    t->owner = nullptr;
-    Engine::current().resumeRoutine(owner, t->routine);
-  }
+  resumeFinished();
 }
 
 }  // namespace platform

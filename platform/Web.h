@@ -89,8 +89,14 @@ class WebClient {
 
  private:
   friend class WebRequest;
+  // How the backend starts and cancels a transfer.
   void start(const std::shared_ptr<WebTransfer>& t);
   void cancel(WebTransfer& t);
+  // The bookkeeping both backends share: a transfer started, one dropped,
+  // and the routines of the finished ones resumed.
+  void track(const std::shared_ptr<WebTransfer>& t);
+  void forget(WebTransfer& t);
+  void resumeFinished();
   void* multi_ = nullptr;
   int started_ = 0;
   std::vector<std::shared_ptr<WebTransfer>> running_;

@@ -7,29 +7,20 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Text.h"
 #include "platform/Web.h"
+#include "platform/WebTransfer.h"
 
 // Web requests on the page go through the browser's fetch(): the answer
 // arrives between frames and the web step of the next frame resumes the
 // routine waiting for it, as libcurl's transfers do on the desktop.
 namespace platform {
 
-std::string WebResponse::text() const { return text::sanitize(body); }
-
-struct WebTransfer {
+struct WebTransfer::Native {
   int id = 0;
-  std::string url;
-  WebLimits limits;
-  WebResponse response;
-  bool started = false;
-  bool done = false;
-  Component* owner = nullptr;
-  std::shared_ptr<bool> ownerAlive;
-  RoutineId routine = 0;
-  std::weak_ptr<bool> clientAlive;
-  WebClient* client = nullptr;
 };
+
+WebTransfer::WebTransfer() : native(std::make_unique<Native>()) {}
+WebTransfer::~WebTransfer() = default;
 
 namespace {
 std::vector<std::weak_ptr<WebTransfer>> inFlight;
@@ -87,7 +78,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vorla_fetch_done(int id, int status, char* 
   using namespace platform;
   for (auto& w : inFlight) {
     auto t = w.lock();
-    if (!t || t->id != id) continue;
+    if (!t || t->native->id != id) continue;
     t->done = true;
     if (outcome == 0) {
       t->response.outcome = WebResponse::Outcome::Answered;
@@ -107,55 +98,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vorla_fetch_done(int id, int status, char* 
 
 namespace platform {
 
-WebRequest::WebRequest(std::string url, const WebLimits& limits) : transfer_(std::make_shared<WebTransfer>()) {
-  transfer_->url = std::move(url);
-  transfer_->limits = limits;
-}
-
-WebRequest WebRequest::get(std::string url) {
-  WebLimits limits = Engine::exists() ? WebClient::current().defaultLimits : WebLimits{};
-  return WebRequest(std::move(url), limits);
-}
-
-WebRequest WebRequest::get(std::string url, const WebLimits& limits) { return WebRequest(std::move(url), limits); }
-
-WebRequest::WebRequest(WebRequest&& o) noexcept : transfer_(std::move(o.transfer_)) {}
-
-WebRequest::~WebRequest() {
-  if (transfer_ && transfer_->client && !transfer_->clientAlive.expired()) transfer_->client->cancel(*transfer_);
-}
-
-bool WebRequest::await_ready() {
-  if (transfer_->url.empty()) {
-    transfer_->response.error = "no address";
-    return true;
-  }
-  if (!Engine::exists()) {
-    transfer_->response.error = "no frame loop";
-    return true;
-  }
-  return false;
-}
-
-void WebRequest::await_suspend(Routine::Handle h) {
-  auto& p = h.promise();
-  WebTransfer& t = *transfer_;
-  t.owner = p.owner;
-  if (t.owner) {
-    t.ownerAlive = t.owner->aliveToken();
-    t.routine = t.owner->runningRoutine();
-  }
-  std::weak_ptr<WebTransfer> weak = transfer_;
-  p.suspendFrame = Engine::current().clock().frameCount();
-  p.until = [weak] {
-    auto t = weak.lock();
-    return !t || t->done;
-  };
-  WebClient::current().start(transfer_);
-}
-
-WebResponse WebRequest::await_resume() { return std::move(transfer_->response); }
-
 WebClient::WebClient() = default;
 
 WebClient::~WebClient() {
@@ -164,47 +106,17 @@ WebClient::~WebClient() {
   running_.clear();
 }
 
-WebClient& WebClient::current() { return Engine::current().web(); }
-
-std::string WebClient::escape(const std::string& value) { return text::percentEncode(value); }
-
 void WebClient::start(const std::shared_ptr<WebTransfer>& t) {
-  t->client = this;
-  t->clientAlive = alive_;
-  t->id = nextId++;
-  t->started = true;
-  ++started_;
-  running_.push_back(t);
+  t->native->id = nextId++;
+  track(t);
   inFlight.push_back(t);
   long cap = static_cast<long>(std::min<size_t>(t->limits.maxBodyBytes, 1u << 30));
-  vorla_fetch_start(t->id, t->url.c_str(), static_cast<int>(t->limits.totalTimeoutMs), static_cast<int>(cap));
+  vorla_fetch_start(t->native->id, t->url.c_str(), static_cast<int>(t->limits.totalTimeoutMs), static_cast<int>(cap));
 }
 
-void WebClient::cancel(WebTransfer& t) {
-  // fetch() runs on; its answer finds no transfer and is dropped.
-  t.owner = nullptr;
-  std::erase_if(running_, [&t](const std::shared_ptr<WebTransfer>& p) { return p.get() == &t; });
-}
+// fetch() runs on; its answer finds no transfer and is dropped.
+void WebClient::cancel(WebTransfer& t) { forget(t); }
 
-int WebClient::activeTransfers() const { return static_cast<int>(running_.size()); }
-
-void WebClient::poll() {
-  std::vector<std::shared_ptr<WebTransfer>> completed;
-  for (auto it = running_.begin(); it != running_.end();) {
-    if ((*it)->done) {
-      completed.push_back(*it);
-      it = running_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& t : completed) {
-    if (!t->owner || !t->ownerAlive || !*t->ownerAlive || !t->routine) continue;
-    if (!t->owner->isRoutineRunning(t->routine)) continue;
-    Component* owner = t->owner;
-    t->owner = nullptr;
-    Engine::current().resumeRoutine(owner, t->routine);
-  }
-}
+void WebClient::poll() { resumeFinished(); }
 
 }  // namespace platform
