@@ -69,7 +69,9 @@ struct Mesh {
 // A rectangle with rounded corners cut from a disc texture: a 4 x 4 grid whose
 // corner cells show the disc's quarters and whose edge cells stretch the
 // disc's middle row or column, which keeps the edges anti-aliased too.
-void nineSlice(Mesh& m, const SDL_FRect& r, float radius, int discRadius, const Shade& shade) {
+// A ring's middle cell would shade its whole area for no visible pixel:
+// with `hollow` it is left out.
+void nineSlice(Mesh& m, const SDL_FRect& r, float radius, int discRadius, const Shade& shade, bool hollow = false) {
   // The middle cells sample half a texel around the disc's centre, not a
   // single point: SDL's software renderer draws a triangle whose texture
   // area is empty as plain colour. A middle row or column with no size is
@@ -96,6 +98,7 @@ void nineSlice(Mesh& m, const SDL_FRect& r, float radius, int discRadius, const 
     }
   for (int row = 0; row + 1 < static_cast<int>(ys.size()); ++row)
     for (int col = 0; col + 1 < cols; ++col) {
+      if (hollow && row == 1 && col == 1 && ys.size() == 4 && xs.size() == 4) continue;
       int a = base + row * cols + col;
       m.quad(a, a + 1, a + cols + 1, a + cols);
     }
@@ -573,9 +576,12 @@ void Painter::drawOutline(const Image* img, SDL_FRect r, float radius, int radiu
   oc.a *= alpha;
   Mesh m;
   if (radiusPx > width + 1) {
-    // A ring cut from a disc with a hole, rounded like the panel.
-    nineSlice(m, r, radius, radiusPx, Shade{oc});
-    m.draw(*this, textures_.disc(radiusPx, std::max(0, radiusPx - static_cast<int>(std::lround(width))), frame_));
+    // A ring cut from a disc with a hole, rounded like the panel. The middle
+    // cell samples the four texels around the disc's centre, which a hole
+    // of two pixels or more leaves with no cover at all.
+    int inner = std::max(0, radiusPx - static_cast<int>(std::lround(width)));
+    nineSlice(m, r, radius, radiusPx, Shade{oc}, inner >= 2);
+    m.draw(*this, textures_.disc(radiusPx, inner, frame_));
   } else {
     // Square corners: four bars.
     Shade s{oc};

@@ -84,6 +84,21 @@ std::unique_ptr<PartialPresent> PartialPresent::open(SDL_Window* window, SDL_Ren
   p->xSync_ = sync;
   p->xSetErrorHandler_ = setHandler;
   p->rendererName_ = reinterpret_cast<const char*>(name);
+  // The driver made its buffers when the renderer made the context current,
+  // at the window's size on the X server then, and keeps them until a swap.
+  // When SDL's size is that one, the first picture is copied like any
+  // other: no swap, and no second drawing into the buffers a swap leaves.
+  decltype(&::XGetGeometry) geometry = nullptr;
+  ::Window root = 0;
+  int x = 0, y = 0, ow = 0, oh = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  if (VORLA_BIND(xlib, geometry, XGetGeometry) &&
+      geometry(wm.info.x11.display, wm.info.x11.window, &root, &x, &y, &w, &h, &border, &depth) &&
+      static_cast<int>(w) == ow && static_cast<int>(h) == oh) {
+    p->bufferW_ = ow;
+    p->bufferH_ = oh;
+  }
   return p;
 }
 

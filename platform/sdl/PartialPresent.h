@@ -44,7 +44,9 @@ class PartialPresent {
   int (*xSync_)(void* display, int discard) = nullptr;
   ErrorHandler (*xSetErrorHandler_)(ErrorHandler) = nullptr;
   std::string rendererName_;
-  int bufferW_ = 0, bufferH_ = 0;  // output size at the last swap (none yet)
+  // The driver's buffers: of the window's size when the context was made
+  // (none when unsure), then of the output's at the last swap.
+  int bufferW_ = 0, bufferH_ = 0;
   bool refused_ = false;
 };
 

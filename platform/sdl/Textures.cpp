@@ -38,7 +38,10 @@ SDL_Texture* Textures::opaqueWhite() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
     opaqueWhite_ = upload(s);
-    if (opaqueWhite_) SDL_SetTextureBlendMode(opaqueWhite_, SDL_BLENDMODE_NONE);
+    if (opaqueWhite_) {
+      SDL_SetTextureBlendMode(opaqueWhite_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(opaqueWhite_, SDL_ScaleModeNearest);
+    }
   }
   return opaqueWhite_;
 }

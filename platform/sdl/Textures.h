@@ -43,6 +43,8 @@ class Textures {
   SDL_Texture* white();
   // The white texel drawn without blending, for fills that are opaque
   // everywhere: the same pixels, and the GL driver may skip what they cover.
+  // Sampled at the nearest texel: a single texel filters to itself, and a
+  // software rasteriser shades a screenful of it for less.
   SDL_Texture* opaqueWhite();
   void trim(uint64_t frame);
   // Textures made so far: pictures loaded or decoded, masks drawn.
