@@ -12,6 +12,7 @@
 namespace platform {
 
 Component::~Component() {
+  Element::structureChanged();
   *alive_ = false;
   destroyRoutines();
 }

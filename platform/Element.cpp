@@ -6,9 +6,10 @@
 
 namespace platform {
 
-Element::Element(std::string name) : name_(std::move(name)) {}
+Element::Element(std::string name) : name_(std::move(name)) { structureChanged(); }
 
 Element::~Element() {
+  structureChanged();
   *alive_ = false;
   // Children first, then own components, mirroring creation order.
   children_.clear();
@@ -30,6 +31,7 @@ bool Element::isLive() const {
 void Element::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  structureChanged();
   if (isLive() && Engine::exists()) Engine::current().syncActivation(this);
 }
 
@@ -39,6 +41,7 @@ Element* Element::adopt(std::unique_ptr<Element> child) {
   Element* raw = child.get();
   raw->parent_ = this;
   children_.push_back(std::move(child));
+  structureChanged();
   if (isLive() && Engine::exists()) Engine::current().syncActivation(raw);
   return raw;
 }
@@ -54,6 +57,7 @@ void Element::setParent(Element* newParent) {
   bool wasLive = isLive();
   parent_ = newParent;
   newParent->children_.push_back(std::move(self));
+  structureChanged();
   if ((wasLive || isLive()) && Engine::exists()) Engine::current().syncActivation(this);
 }
 
@@ -74,6 +78,7 @@ void Element::setSiblingIndex(int index) {
   std::unique_ptr<Element> self = std::move(s[cur]);
   s.erase(s.begin() + cur);
   s.insert(s.begin() + index, std::move(self));
+  structureChanged();
 }
 
 void Element::setAsLastSibling() {
@@ -122,6 +127,7 @@ void Element::attachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->element_ = this;
   components_.push_back(std::move(c));
+  structureChanged();
   if (isLive() && Engine::exists()) Engine::current().syncActivation(this);
   (void)raw;
 }
@@ -157,7 +163,10 @@ Element::Frame Element::frame() const {
     Vec2 ref = Engine::exists() ? Engine::current().referenceSize() : Vec2{1080, 1920};
     return {{0, 0}, localScale, ref};
   }
-  Frame pf = parent_->frame();
+  return frameIn(parent_->frame());
+}
+
+Element::Frame Element::frameIn(const Frame& pf) const {
   Vec2 psize = pf.size;
   // Local rect in the parent's unscaled space.
   float ax0 = anchorMin.x * psize.x, ay0 = anchorMin.y * psize.y;
@@ -174,10 +183,7 @@ Element::Frame Element::frame() const {
 
 Vec2 Element::size() const { return frame().size; }
 
-RectF Element::worldRect() const {
-  Frame f = frame();
-  return {f.origin.x, f.origin.y, f.size.x * f.scale.x, f.size.y * f.scale.y};
-}
+RectF Element::worldRect() const { return frame().rect(); }
 
 Vec2 Element::worldScale() const { return frame().scale; }
 

@@ -81,6 +81,16 @@ class Element {
   Vec2 size() const;
   // On-screen rect in reference pixels, scale applied.
   RectF worldRect() const;
+  // Where the element lies in the world: a walk down the tree takes each
+  // element's from its parent's instead of climbing to the root for each.
+  struct Frame {
+    Vec2 origin;  // world px of the element's local (0,0)
+    Vec2 scale;
+    Vec2 size;    // unscaled
+    RectF rect() const { return {origin.x, origin.y, size.x * scale.x, size.y * scale.y}; }
+  };
+  Frame frame() const;
+  Frame frameIn(const Frame& parentFrame) const;
   Vec2 worldScale() const;
   // World units: 100 reference pixels, y up, origin at the screen's centre;
   // the point is the element's pivot.
@@ -90,14 +100,15 @@ class Element {
   // Shared flag that turns false when this element is freed (see Ref).
   const std::shared_ptr<bool>& aliveToken() const { return alive_; }
 
+  // Counts every change of which elements and components there are, their
+  // order and their activity (any tree's), so a list walked from the tree
+  // is kept until the tree changes.
+  static uint64_t structureVersion() { return structureVersion_; }
+  static void structureChanged() { ++structureVersion_; }
+
  private:
+  static inline uint64_t structureVersion_ = 0;
   friend class Engine;
-  struct Frame {
-    Vec2 origin;  // world px of the element's local (0,0)
-    Vec2 scale;
-    Vec2 size;    // unscaled
-  };
-  Frame frame() const;
   void attachComponent(std::unique_ptr<Component> c);
 
   std::string name_;

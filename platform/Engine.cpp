@@ -260,11 +260,21 @@ void Engine::collect(Element* e, std::vector<Component*>& out, bool includeInact
   for (auto& ch : e->children_) collect(ch.get(), out, includeInactive);
 }
 
+const std::vector<Component*>& Engine::liveList() const {
+  // Walked several times a frame; the tree seldom changes in between.
+  if (liveVersion_ != Element::structureVersion() || !liveValid_) {
+    liveCache_.clear();
+    collect(screenRoot_.get(), liveCache_, false);
+    collect(persistentRoot_.get(), liveCache_, false);
+    liveVersion_ = Element::structureVersion();
+    liveValid_ = true;
+  }
+  return liveCache_;
+}
+
 std::vector<Component*> Engine::liveComponents() const {
-  std::vector<Component*> out;
-  collect(screenRoot_.get(), out, false);
-  collect(persistentRoot_.get(), out, false);
-  return out;
+  // A copy: the callbacks run over it may change the tree.
+  return liveList();
 }
 
 void Engine::syncActivation(Element* e) {

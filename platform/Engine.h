@@ -220,6 +220,10 @@ class Engine {
   void tearDown(Element* e);
   void collect(Element* e, std::vector<Component*>& out, bool includeInactive) const;
   std::vector<Component*> liveComponents() const;
+  const std::vector<Component*>& liveList() const;
+  mutable std::vector<Component*> liveCache_;
+  mutable uint64_t liveVersion_ = 0;
+  mutable bool liveValid_ = false;
   void syncComponent(Component* c);
   void runStarts();
   void runFixed(double scaledDelta);
@@ -271,9 +275,14 @@ class Engine {
 template <class T>
 std::vector<T*> Engine::findComponents(bool includeInactive) const {
   std::vector<T*> out;
+  if (!includeInactive) {
+    for (auto* c : liveList())
+      if (auto* t = componentAs<T>(c)) out.push_back(t);
+    return out;
+  }
   std::vector<Component*> all;
-  collect(screenRoot_.get(), all, includeInactive);
-  collect(persistentRoot_.get(), all, includeInactive);
+  collect(screenRoot_.get(), all, true);
+  collect(persistentRoot_.get(), all, true);
   for (auto* c : all)
     if (auto* t = componentAs<T>(c)) out.push_back(t);
   return out;

@@ -86,6 +86,8 @@ class PreferenceStore {
   // True once when the last run quit with changes it could not save (kept
   // as a mark beside the file, since the file could not take them).
   bool takeLastRunNotice();
+  // Either notice may be due (cheap: read on every frame).
+  bool noticeWaiting() const { return noticeDue_ || lastRunUnsaved_; }
   // Saving works now (nothing has failed since the last good commit).
   bool savingWorks() const { return !failing_; }
   // Another process (another copy of the game) held the file at open and

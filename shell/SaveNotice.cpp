@@ -14,6 +14,7 @@ void SaveNotice::ensure() {
 
 void SaveNotice::update() {
   auto& engine = platform::Engine::current();
+  if (!engine.prefs().noticeWaiting()) return;
   // Another toast showing: the notice waits for a later frame.
   if (engine.findWithTag(Util::TOAST_TAG)) return;
   // What fails now comes first; what the last run could not save after it.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -464,7 +465,7 @@ void Painter::paint(Engine& engine, const View& view, Paint how, bool mayKeep) {
 
   for (Element* root : engine.drawRoots()) {
     layerRoot_ = root;
-    walk(root, 1);
+    walk(root, 1, nullptr);
   }
 
   const SDL_Rect whole{0, 0, outputW_, outputH_};
@@ -492,21 +493,22 @@ void Painter::paint(Engine& engine, const View& view, Paint how, bool mayKeep) {
   engine_ = nullptr;
 }
 
-void Painter::walk(Element* e, float alpha) {
+void Painter::walk(Element* e, float alpha, const Element::Frame* parentFrame) {
   if (!e || !e->activeSelf() || e->isPendingDestroy()) return;
   if (e != layerRoot_ && Layer::startsLayer(e)) return;  // drawn in its own turn
   if (auto* g = e->getComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
   if (alpha <= 0.002f) return;
+  const Element::Frame frame = parentFrame ? e->frameIn(*parentFrame) : e->frame();
+  const RectF world = frame.rect();
   for (auto& c : e->components()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* img = componentAs<Image>(c.get())) drawImage(e, img, alpha);
-    else if (auto* l = componentAs<Label>(c.get())) drawLabel(e, l, alpha);
+    if (auto* img = componentAs<Image>(c.get())) drawImage(e, world, img, alpha);
+    else if (auto* l = componentAs<Label>(c.get())) drawLabel(e, world, l, alpha);
   }
-  for (auto& ch : e->children()) walk(ch.get(), alpha);
+  for (auto& ch : e->children()) walk(ch.get(), alpha, &frame);
 }
 
-void Painter::drawImage(Element* e, Image* img, float alpha) {
-  RectF world = e->worldRect();
+void Painter::drawImage(Element* e, const RectF& world, Image* img, float alpha) {
   if (world.w <= 0 || world.h <= 0) return;
   Color c = img->color;
   if (auto it = tints_.find(img); it != tints_.end()) c = c * it->second;
@@ -593,8 +595,7 @@ void Painter::drawOutline(const Image* img, SDL_FRect r, float radius, int radiu
   }
 }
 
-void Painter::drawLabel(Element* e, Label* l, float alpha) {
-  RectF world = e->worldRect();
+void Painter::drawLabel(Element* e, const RectF& world, Label* l, float alpha) {
   SDL_FRect r = toOutput(world);
   InputField* field = engine_->focusedField();
   bool caretHere = field && field->textComponent == l && field->isActiveAndEnabled();
@@ -671,14 +672,32 @@ void Painter::drawCaret(const RectF& world, Label* l, const TextBlock* block, in
 // ---- fingerprint -----------------------------------------------------------
 
 namespace {
+// Taken on every pass of the loop over the whole tree: eight bytes a step.
 struct Hasher {
   uint64_t h = 1469598103934665603ull;
+  void word(uint64_t v) {
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
   void bytes(const void* p, size_t n) {
     auto* b = static_cast<const unsigned char*>(p);
-    for (size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+      uint64_t w;
+      std::memcpy(&w, b + k, 8);
+      word(w);
+    }
+    if (k < n) {
+      uint64_t w = 0;
+      std::memcpy(&w, b + k, n - k);
+      word(w ^ (static_cast<uint64_t>(n - k) << 59));
+    }
   }
   template <class T>
-  void pod(const T& v) { bytes(&v, sizeof v); }
+  void pod(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    bytes(&v, sizeof v);
+  }
   void str(const std::string& s) {
     pod(s.size());
     bytes(s.data(), s.size());
@@ -704,11 +723,13 @@ void hashFill(Hasher& hs, const Image& img, const RectF& world, const View* view
   hs.pod(img.fillAmount);
 }
 
-void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root, const View* view) {
+void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root, const View* view,
+              const Element::Frame* parentFrame) {
   if (!e || !e->activeSelf() || e->isPendingDestroy()) return;
   if (e != root && Layer::startsLayer(e)) return;
   hs.pod(e);
-  RectF r = e->worldRect();
+  const Element::Frame frame = parentFrame ? e->frameIn(*parentFrame) : e->frame();
+  RectF r = frame.rect();
   hs.pod(r.x), hs.pod(r.y), hs.pod(r.w), hs.pod(r.h);
   for (auto& c : e->components()) {
     if (!c->isActiveAndEnabled()) continue;
@@ -745,13 +766,13 @@ void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root, const
     }
   }
   hs.pod(e->childCount());
-  for (auto& ch : e->children()) hashTree(hs, ch.get(), engine, root, view);
+  for (auto& ch : e->children()) hashTree(hs, ch.get(), engine, root, view, &frame);
 }
 }  // namespace
 
 uint64_t Painter::signature(Engine& engine, const View* view) {
   Hasher hs;
-  for (Element* root : engine.drawRoots()) hashTree(hs, root, engine, root, view);
+  for (Element* root : engine.drawRoots()) hashTree(hs, root, engine, root, view, nullptr);
   return hs.h;
 }
 

@@ -6,12 +6,12 @@
 #include <map>
 #include <vector>
 
+#include "platform/Element.h"
 #include "platform/Types.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Textures.h"
 
 namespace platform {
-class Element;
 class Engine;
 class Image;
 class Label;
@@ -67,10 +67,10 @@ class Painter {
   static constexpr double kCaretBlink = 0.5;
 
  private:
-  void walk(Element* e, float alpha);
-  void drawImage(Element* e, Image* img, float alpha);
+  void walk(Element* e, float alpha, const Element::Frame* parentFrame);
+  void drawImage(Element* e, const RectF& world, Image* img, float alpha);
   void drawOutline(const Image* img, SDL_FRect r, float radius, int radiusPx, float alpha);
-  void drawLabel(Element* e, Label* l, float alpha);
+  void drawLabel(Element* e, const RectF& world, Label* l, float alpha);
   void drawCaret(const RectF& rect, Label* l, const TextBlock* block, int bx, int by, float alpha);
   struct Command {
     SDL_Texture* texture = nullptr;  // none: a clear in `color`
