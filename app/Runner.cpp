@@ -102,7 +102,15 @@ void Runner::runRealTime(std::optional<double> seconds) {
     } else {
       beat += frameTime;
       if (beat < after) beat = after;  // behind: the beat starts again from here
-      sleepUntil(std::min(beat, end));
+      // Nothing due before a later beat (the time bar's next whole pixel, a
+      // routine's wake-up): sleep until then, or until input comes.
+      double due = after + std::min(engine_.quietFor(), kIdleWake);
+      if (due > beat + 0.001) {
+        sdl_->waitForEvent(static_cast<int>(std::ceil((std::min(due, end) - SdlBackend::seconds()) * 1000)));
+        beat = SdlBackend::seconds();
+      } else {
+        sleepUntil(std::min(beat, end));
+      }
     }
   }
   sdl_->deferPresents(false);

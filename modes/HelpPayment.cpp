@@ -31,8 +31,12 @@ HelpOutcome payForHelp(platform::Component* host, int price, const std::string& 
   return HelpOutcome::Given;
 }
 
+bool HelpButtonLooks::looksOff() const { return game && !game->helpRefusal().empty(); }
+
+double HelpButtonLooks::quietFor() const { return looksOff() != disabled_ ? 0 : kForever; }
+
 void HelpButtonLooks::update() {
-  bool off = game && !game->helpRefusal().empty();
+  bool off = looksOff();
   if (off == disabled_) return;
   disabled_ = off;
   // The whole button fades; its Button stays pressable for the reason.

@@ -40,7 +40,9 @@ class HelpButtonLooks : public platform::Component {
   GameMode* game = nullptr;
   bool looksDisabled() const { return disabled_; }
   void update() override;
+  double quietFor() const override;
 
  private:
+  bool looksOff() const;
   bool disabled_ = false;
 };

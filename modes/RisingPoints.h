@@ -31,4 +31,5 @@ class RisingPoints : public platform::Component {
   void land();
 
   void fixedUpdate() override;
+  double quietFor() const override { return isRising() ? 0 : kForever; }
 };

@@ -56,6 +56,10 @@ void SpeakerButton::update() {
   else lastRead_ = question->getText();
 }
 
+double SpeakerButton::quietFor() const {
+  return question && question->getText() != lastRead_ ? 0 : kForever;
+}
+
 void SpeakerButton::refresh() {
   if (icon) icon->sprite = TextToSpeechVorla::isSound() ? "speech_on.svg" : "speech_off.svg";
 }

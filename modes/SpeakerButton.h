@@ -24,6 +24,7 @@ class SpeakerButton : public platform::Component {
   std::string text() const;
   void press();
   void update() override;
+  double quietFor() const override;
   void onEnable() override { refresh(); }
   void refresh();
 

@@ -1,5 +1,6 @@
 #include "modes/Timer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -43,6 +44,8 @@ int Timer::getSecondsPlayed() {
 }
 
 void Timer::refresh() {
+  shownSeconds_ = seconds;
+  shownMode_ = isUPDateTExtOrImage;
   if (isUPDateTExtOrImage) {
     if (textTime) {
       // At least two digits, the sign not counted: "09", "199", "-01".
@@ -83,6 +86,14 @@ void Timer::update() {
     enterFinish = true;
     callback();
   }
+}
+
+double Timer::quietFor() const {
+  if ((seconds < 0 && !isTimeFinish) || (callback && isTimeFinish && !enterFinish)) return 0;
+  if (isPauseTime) return kForever;
+  if (seconds != shownSeconds_ || isUPDateTExtOrImage != shownMode_) return 0;
+  // Until the running second is over.
+  return std::max(0.0, (miliseconds - kRoundingCrumb) / 100.0);
 }
 
 int Points::get(Timer& t, int maxPoints) {

@@ -31,10 +31,14 @@ class Timer : public platform::Component {
 
   void awake() override;
   void update() override;
+  double quietFor() const override;
 
  private:
   platform::Routine quitPause();
   void refresh();
+  // What the last refresh showed.
+  float shownSeconds_ = 0;
+  bool shownMode_ = true;
 };
 
 class Points {

@@ -29,6 +29,7 @@ class Animator : public Component {
   double speed = 1;
 
   void update() override;
+  double quietFor() const override { return playing_ ? 0 : kForever; }
 
  private:
   std::map<std::string, Clip> clips_;

@@ -6,6 +6,7 @@
 namespace platform {
 
 class Engine;
+class Image;
 
 // Window, drawing, input devices and sound. The headless backend has none
 // of them; the SDL one has all. Game code never knows which one runs.
@@ -27,6 +28,9 @@ class Backend {
   virtual bool openUrl(const std::string& url) = 0;
   // Puts a text on the system clipboard; answers whether it is there.
   virtual bool setClipboardText(const std::string& text) = 0;
+  // Seconds of game time a filled picture whose amount changes by `rate` a
+  // second still shows the same pixels (0: not known, every change may show).
+  virtual double fillHoldsFor(const Image&, float /*rate*/) const { return 0; }
 };
 
 // No window: nothing is drawn, sounds, speech, addresses and the clipboard

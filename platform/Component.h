@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -43,11 +44,21 @@ class Component {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void fixedUpdate() {}
+  // The empty update and fixed step note that this class keeps them.
+  virtual void update() { updates_ = false; }
+  virtual void fixedUpdate() { fixedUpdates_ = false; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onApplicationQuit() {}
+
+  // How long (seconds of game time) this component's update and fixed step
+  // may go without running and the game stay as if they ran: 0 when they
+  // have work on the next frame, kForever when only input or a change made
+  // in some frame gives them work (they are asked again after every frame).
+  // The loop sleeps while nothing has work. A component with an update or a
+  // fixed step that does not answer is run every frame.
+  static constexpr double kForever = std::numeric_limits<double>::infinity();
+  virtual double quietFor() const { return updates_ || fixedUpdates_ ? 0 : kForever; }
 
   // Pointer input. takesPointer() makes the element a target of hit tests.
   virtual bool takesPointer() const { return false; }
@@ -106,6 +117,7 @@ class Component {
   RoutineId runningRoutine_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool stopRunning_ = false;
+  bool updates_ = true, fixedUpdates_ = true;
 };
 
 // The kind of exactly this class (a subclass of one of the engine's kinds

@@ -529,6 +529,28 @@ void Engine::frameFault(const char* step, std::exception_ptr e) {
   else ++exceptionCount_;
 }
 
+double Engine::quietFor() const {
+  if (!pendingScreen_.empty() || !destroyQueue_.empty() || !componentDestroyQueue_.empty() || quitRequested_)
+    return 0;
+  // Transfers and pollers are looked at every frame; a focused field's caret blinks.
+  if (!pollers_.empty() || (web_ && web_->activeTransfers() > 0) || input_.focused()) return 0;
+  double quiet = Component::kForever;  // game time
+  for (Component* c : liveList()) {
+    if (c->destroyed_ || doomed(c->element_)) continue;
+    if (c->enabledState_) {
+      if (!c->started_) return 0;
+      quiet = std::min(quiet, c->quietFor());
+    }
+    for (const auto& s : c->routines_) {
+      const auto& p = s.handle.promise();
+      if (p.until) return 0;
+      quiet = std::min(quiet, p.wakeTime - clock_.time());
+    }
+    if (quiet <= 0) return 0;
+  }
+  return clock_.timeScale() > 0 ? quiet / clock_.timeScale() : Component::kForever;
+}
+
 void Engine::runFor(double seconds, double frameDelta) {
   double until = clock_.unscaledTime() + seconds - 1e-9;
   while (clock_.unscaledTime() < until && !quitRequested_) frame(frameDelta);

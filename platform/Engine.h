@@ -140,6 +140,10 @@ class Engine {
   void frame(double unscaledDelta);
   // Frames of a fixed length until `seconds` of unscaled time have passed.
   void runFor(double seconds, double frameDelta = 1.0 / 60.0);
+  // Seconds of real time from now in which no frame has work unless input
+  // comes (no update, fixed step, routine, screen change or destroy due):
+  // 0 when the next frame has some.
+  double quietFor() const;
 
   void quit();
   bool quitRequested() const { return quitRequested_; }

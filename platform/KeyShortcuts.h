@@ -16,6 +16,8 @@ class KeyShortcuts : public Component {
  public:
   void bind(Key key, Button* button) { bindings_.emplace_back(key, button); }
   void update() override;
+  // Keys come only with input.
+  double quietFor() const override { return kForever; }
 
  private:
   std::vector<std::pair<Key, Ref<Button>>> bindings_;

@@ -9,22 +9,47 @@
 #include "platform/Image.h"
 #include "shell/Util.h"
 
+namespace {
+constexpr float kUrgent = 0.33f;
+platform::Color barColor(float left) {
+  // From calm to urgent as the time drains.
+  return left > kUrgent ? platform::Color::rgba(0x41, 0xB2, 0x38) : platform::Color::rgba(0xFF, 0x45, 0x45);
+}
+}  // namespace
+
+float QuestionClock::left() const {
+  // The timer counts whole seconds down to -1; the part of the running
+  // second keeps the bar moving and empties it just as the time is up.
+  float running = std::clamp(timer->miliseconds, 0.0f, 100.0f) / 100.0f;
+  float remaining = timer->isTimeFinish ? 0.0f : std::max(0.0f, timer->seconds + running);
+  return timer->timeSeconds > 0 ? std::min(1.0f, remaining / static_cast<float>(timer->timeSeconds)) : 0;
+}
+
 void QuestionClock::update() {
   if (!timer) return;
   if (bar) {
-    // The timer counts whole seconds down to -1; the part of the running
-    // second keeps the bar moving and empties it just as the time is up.
-    float running = std::clamp(timer->miliseconds, 0.0f, 100.0f) / 100.0f;
-    float remaining = timer->isTimeFinish ? 0.0f : std::max(0.0f, timer->seconds + running);
-    float left = timer->timeSeconds > 0 ? std::min(1.0f, remaining / static_cast<float>(timer->timeSeconds)) : 0;
-    bar->setFillAmount(left);
-    // From calm to urgent as the time drains.
-    bar->color = left > 0.33f ? platform::Color::rgba(0x41, 0xB2, 0x38) : platform::Color::rgba(0xFF, 0x45, 0x45);
+    float now = left();
+    bar->setFillAmount(now);
+    bar->color = barColor(now);
   }
   if (!fired_ && timer->isTimeFinish && !(answered && answered())) {
     fired_ = true;
     if (onTimeUp) onTimeUp();
   }
+}
+
+double QuestionClock::quietFor() const {
+  if (!timer) return kForever;
+  if (!fired_ && timer->isTimeFinish && !(answered && answered())) return 0;
+  if (!bar) return kForever;
+  float now = left();
+  if (bar->fillAmount != now || !(bar->color == barColor(now))) return 0;
+  if (timer->isPauseTime || timer->isTimeFinish || timer->timeSeconds <= 0) return kForever;
+  // Draining at one part in timeSeconds a second.
+  float rate = -1.0f / static_cast<float>(timer->timeSeconds);
+  double quiet = platform::Engine::current().backend().fillHoldsFor(*bar, rate);
+  if (now > kUrgent) quiet = std::min(quiet, static_cast<double>((now - kUrgent) / -rate));
+  return quiet;
 }
 
 platform::Element* coinCounter(platform::Element* c) {

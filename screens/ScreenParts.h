@@ -22,8 +22,11 @@ class QuestionClock : public platform::Component {
   std::function<bool()> answered;  // stop once the player has answered
   std::function<void()> onTimeUp;
   void update() override;
+  // Until the bar's next whole pixel or change of colour.
+  double quietFor() const override;
 
  private:
+  float left() const;
   bool fired_ = false;
 };
 

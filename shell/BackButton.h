@@ -17,6 +17,8 @@ class BackButton : public platform::Component {
 
   void start() override;
   void update() override;
+  // Keys come only with input.
+  double quietFor() const override { return kForever; }
   void back();
 };
 

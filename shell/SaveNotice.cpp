@@ -12,6 +12,10 @@ void SaveNotice::ensure() {
   holder->addComponent<SaveNotice>();
 }
 
+double SaveNotice::quietFor() const {
+  return platform::Engine::current().prefs().noticeWaiting() ? 0 : kForever;
+}
+
 void SaveNotice::update() {
   auto& engine = platform::Engine::current();
   if (!engine.prefs().noticeWaiting()) return;

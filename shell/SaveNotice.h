@@ -15,4 +15,5 @@ class SaveNotice : public platform::Component {
   // Places the one notice of the engine, if not there yet.
   static void ensure();
   void update() override;
+  double quietFor() const override;
 };

@@ -49,6 +49,11 @@ void AspectUtility::update() {
   setCamera();
 }
 
+double AspectUtility::quietFor() const {
+  const Display& d = Engine::current().display();
+  return d.width == seenWidth_ && d.height == seenHeight_ ? kForever : 0;
+}
+
 void AspectUtility::setCamera() {
   Camera* c = cam().get();
   if (!c) return;

@@ -24,6 +24,7 @@ class AspectUtility : public platform::Component {
   void awake() override;
   // A desktop window can be resized at any time: set up again when it is.
   void update() override;
+  double quietFor() const override;
   static void setCamera();
 
  private:

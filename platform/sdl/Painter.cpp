@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -709,13 +710,18 @@ struct Hasher {
 // without a texture is only cut, to whole output pixels: a bar that drains
 // by less than a pixel leaves the picture as it was, and the loop passes in
 // between need not record it again.
-void hashFill(Hasher& hs, const Image& img, const RectF& world, const View* view) {
+// A rounded panel without a texture, partly filled.
+bool cutInPixels(const Image& img, const SDL_FRect& r, const View& view) {
   float amount = std::clamp(img.fillAmount, 0.0f, 1.0f);
-  if (view && img.type == Image::Type::Filled && img.fillMethod != Image::FillMethod::Radial360 && !img.picture &&
-      img.sprite.empty() && amount > 0 && amount < 1) {
+  return img.type == Image::Type::Filled && img.fillMethod != Image::FillMethod::Radial360 && !img.picture &&
+         img.sprite.empty() && amount > 0 && amount < 1 && std::lround(cornerRadius(img, r, view.scale)) > 0;
+}
+
+void hashFill(Hasher& hs, const Image& img, const RectF& world, const View* view) {
+  if (view && img.type == Image::Type::Filled) {
     SDL_FRect r = outputRect(*view, world);
-    if (std::lround(cornerRadius(img, r, view->scale)) > 0) {
-      SDL_Rect cut = fillCut(r, fillSpan(img, amount));
+    if (cutInPixels(img, r, *view)) {
+      SDL_Rect cut = fillCut(r, fillSpan(img, std::clamp(img.fillAmount, 0.0f, 1.0f)));
       hs.pod(cut.x), hs.pod(cut.y), hs.pod(cut.w), hs.pod(cut.h);
       return;
     }
@@ -769,6 +775,24 @@ void hashTree(Hasher& hs, Element* e, Engine& engine, const Element* root, const
   for (auto& ch : e->children()) hashTree(hs, ch.get(), engine, root, view, &frame);
 }
 }  // namespace
+
+double Painter::fillHoldsFor(const Image& img, const RectF& world, const View& view, float rate) {
+  if (rate == 0) return std::numeric_limits<double>::infinity();
+  SDL_FRect r = outputRect(view, world);
+  // Only a cut that grows from a fixed edge moves by its length alone.
+  bool horizontal = img.fillMethod == Image::FillMethod::Horizontal;
+  bool fixedEdge = horizontal ? img.fillOrigin != 1 : img.fillOrigin == 1;
+  float length = horizontal ? r.w : r.h;
+  if (!cutInPixels(img, r, view) || !fixedEdge || length <= 0) return 0;
+  // The cut ends at the first whole pixel past amount x length; it shows
+  // another once that crosses the next whole pixel (or the fill is full).
+  double edge = static_cast<double>(std::clamp(img.fillAmount, 0.0f, 1.0f)) * length;
+  double speed = std::abs(static_cast<double>(rate)) * length;  // output pixels a second
+  double pixels = rate < 0 ? edge - (std::ceil(edge) - 1) : std::floor(edge) + 1 - edge;
+  if (rate > 0) pixels = std::min(pixels, length - edge);
+  // A hundredth of a pixel more, for the rounding of the painter's own sum.
+  return std::max(0.0, (pixels + 0.01) / speed);
+}
 
 uint64_t Painter::signature(Engine& engine, const View* view) {
   Hasher hs;

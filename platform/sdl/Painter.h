@@ -59,6 +59,10 @@ class Painter {
   // unchanged picture, so nothing needs drawing. With the view it is painted
   // in, a change that moves no pixel of a cut panel leaves it as it was.
   static uint64_t signature(Engine& engine, const View* view = nullptr);
+  // Seconds a filled picture keeps the same cut in whole output pixels
+  // while its amount changes by `rate` a second (infinity: no change; 0:
+  // every change shows, its fingerprint takes the amount itself).
+  static double fillHoldsFor(const Image& img, const RectF& world, const View& view, float rate);
   Fonts& fonts() { return fonts_; }
   TextCache& texts() { return texts_; }
   Textures& textures() { return textures_; }

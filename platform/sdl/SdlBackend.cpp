@@ -9,6 +9,7 @@
 #include "platform/DesktopAddress.h"
 #include "platform/DurableFile.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
 #include "platform/sdl/ImageCodecs.h"
 #include "platform/InputField.h"
 #include "platform/Log.h"
@@ -327,6 +328,11 @@ void SdlBackend::draw(Engine& engine) {
   lastSignature_ = signature(tree);
   dirty_ = false;
   lastChange_ = seconds();
+}
+
+double SdlBackend::fillHoldsFor(const Image& img, float rate) const {
+  if (!renderer_ || !img.element()) return 0;
+  return Painter::fillHoldsFor(img, img.element()->worldRect(), view_, rate);
 }
 
 SDL_Surface* SdlBackend::capture(Engine& engine, Painter::Paint how) {
