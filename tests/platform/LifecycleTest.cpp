@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
+#include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "tests/support/TestEnv.h"
@@ -460,4 +464,61 @@ TEST(Lifecycle, AFaultInAFrameStepNeitherEndsTheGameNorLosesTheFrame) {
     told += line.find("poller broke") != std::string::npos || line.find("no picture") != std::string::npos;
   EXPECT_EQ(told, 2) << "each fault is told once, not every frame";
   f.engine->setBackend(nullptr);
+}
+
+// After each frame the loop may sleep as long as nothing has work: a
+// component with an update of its own that says nothing, a start still to
+// run, a routine's wake-up (in real time) or a queued destroy cut it short.
+TEST(Quiet, TheLoopSleepsOnlyWhileNothingHasWork) {
+  struct Case {
+    const char* name;
+    std::function<void(Element&)> build;
+    std::function<void(Engine&)> after;  // once the screen ran a frame
+    double quiet;
+  };
+  const double forever = Component::kForever;
+  std::vector<std::string> j;
+  const Case cases[] = {
+      {"pictures and labels only", [](Element& r) { r.addChild("P")->addComponent<Label>("x", 20); }, nullptr,
+       forever},
+      {"an update of its own", [&j](Element& r) { r.addChild("P")->addComponent<Probe>(&j, "p"); }, nullptr, 0},
+      {"the update switched off", [&j](Element& r) { r.addChild("P")->addComponent<Probe>(&j, "p")->setEnabled(false); },
+       nullptr, forever},
+      {"a routine's wait at half speed",
+       [](Element& r) { r.addChild("W")->addComponent<Waiter>(); },
+       [](Engine& e) { e.clock().setTimeScale(0.5); }, 0.6},
+      {"a routine waiting for a condition",
+       [](Element& r) {
+         struct Until : Component {
+           void start() override { startRoutine(run()); }
+           Routine run() { co_await waitUntil([] { return false; }); }
+         };
+         r.addChild("U")->addComponent<Until>();
+       },
+       nullptr, 0},
+      {"an animation playing",
+       [](Element& r) {
+         auto* a = r.addChild("A")->addComponent<Animator>();
+         a->addState("in", {0.5, false, [](Element&, float) {}});
+         a->play("in");
+       },
+       nullptr, 0},
+      {"an animation over",
+       [](Element& r) { r.addChild("A")->addComponent<Animator>()->addState("in", {0.5, false, nullptr}); },
+       nullptr, forever},
+      {"a component added since, still to start", [](Element& r) { r.addChild("P"); },
+       [](Engine& e) { e.find("P")->addComponent<Label>("x", 20); }, 0},
+      {"a destroy queued", [](Element& r) { r.addChild("D"); },
+       [](Engine& e) { e.destroy(e.find("D")); }, 0},
+  };
+  for (const Case& c : cases) {
+    EngineFixture f;
+    f.engine->registerScreen("S", c.build);
+    f.engine->openScreen("S");
+    f.engine->frame(Clock::kFixedStep);  // a fixed step too
+    if (c.after) c.after(*f.engine);
+    double quiet = f.engine->quietFor();
+    if (std::isinf(c.quiet)) EXPECT_TRUE(std::isinf(quiet)) << c.name << ": " << quiet;
+    else EXPECT_NEAR(quiet, c.quiet, 1e-9) << c.name;
+  }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/Button.h"
@@ -161,6 +163,56 @@ TEST(Fingerprint, ARoundedBarChangesOnlyWhenItsCutMovesAPixel) {
     // Without the view every change of the amount counts.
     EXPECT_NE(sdl::Painter::signature(*f.engine), beforeAnyView) << c.name;
   }
+}
+
+// The loop sleeps while a bar's cut holds: the fingerprint stays until the
+// time told and changes once it is over.
+TEST(Fingerprint, ABarHoldsItsCutForTheTimeItTells) {
+  struct Case {
+    const char* name;
+    float from, rate;  // amount, and its change a second
+    int origin;
+    float cornerRadius;
+    double holds;  // seconds (< 0: any time past 0 may change it)
+  };
+  const Case cases[] = {
+      {"draining", 0.5023f, -0.1f, 0, 8, (150.69 - 150 + 0.01) / 30},
+      {"growing", 0.5023f, 0.1f, 0, 8, (151 - 150.69 + 0.01) / 30},
+      {"draining to empty", 0.002f, -0.1f, 0, 8, (0.6 + 0.01) / 30},
+      {"growing to full", 0.999f, 0.1f, 0, 8, (0.3 + 0.01) / 30},
+      {"from the far edge", 0.5023f, -0.1f, 1, 8, -1},
+      {"square", 0.5023f, -0.1f, 0, 0, -1},
+  };
+  const sdl::View view;  // half size: the bar is 300 output pixels long
+  for (const Case& c : cases) {
+    EngineFixture f;
+    Image* bar = nullptr;
+    f.engine->registerScreen("S", [&](Element& root) {
+      Element* canvas = root.addChild("Canvas");
+      canvas->stretch();
+      Element* b = canvas->addChild("Bar");
+      b->place(0, 0, 600, 40);
+      bar = b->addComponent<Image>(Color::rgba(65, 178, 56));
+      bar->type = Image::Type::Filled;
+      bar->fillOrigin = c.origin;
+      bar->cornerRadius = c.cornerRadius;
+    });
+    f.driver->open("S");
+    bar->fillAmount = c.from;
+    uint64_t before = sdl::Painter::signature(*f.engine, &view);
+    double holds = sdl::Painter::fillHoldsFor(*bar, bar->element()->worldRect(), view, c.rate);
+    if (c.holds < 0) {
+      EXPECT_EQ(holds, 0) << c.name;
+      continue;
+    }
+    EXPECT_NEAR(holds, c.holds, 1e-4) << c.name;
+    bar->fillAmount = c.from + c.rate * static_cast<float>(holds * 0.9);
+    EXPECT_EQ(sdl::Painter::signature(*f.engine, &view), before) << c.name << ": changed early";
+    bar->fillAmount = std::clamp(c.from + c.rate * static_cast<float>(holds), 0.0f, 1.0f);
+    EXPECT_NE(sdl::Painter::signature(*f.engine, &view), before) << c.name << ": still the same";
+  }
+  Image still;
+  EXPECT_TRUE(std::isinf(sdl::Painter::fillHoldsFor(still, {0, 0, 600, 40}, view, 0)));
 }
 
 TEST(Fingerprint, ATextureLoadedOutsideAPicturePresentsNothingNew) {
