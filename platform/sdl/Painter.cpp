@@ -312,6 +312,20 @@ void Painter::submit(std::vector<SDL_Vertex> v, std::vector<int> i, SDL_Texture*
   h = hashBytes(h, v.data(), v.size() * sizeof(SDL_Vertex));
   h = hashBytes(h, i.data(), i.size() * sizeof(int));
   c.hash = h;
+  // An opaque rectangle (two triangles over its corners, drawn without
+  // blending) replaces every pixel it covers.
+  if (t == textures_.opaqueWhite() && v.size() == 4 && i.size() == 6 && i[3] == i[0] && i[4] == i[2]) {
+    auto corner = [&](int k) {
+      const SDL_FPoint& p = v[static_cast<size_t>(k)].position;
+      return (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1);
+    };
+    const SDL_FPoint& a = v[static_cast<size_t>(i[0])].position;
+    const SDL_FPoint& d = v[static_cast<size_t>(i[2])].position;
+    bool corners = corner(0) && corner(1) && corner(2) && corner(3) && a.x != d.x && a.y != d.y;
+    bool four = i[0] != i[1] && i[0] != i[2] && i[0] != i[5] && i[1] != i[2] && i[1] != i[5] && i[2] != i[5];
+    if (corners && four && std::all_of(i.begin(), i.end(), [](int k) { return k >= 0 && k < 4; }))
+      c.cover = {x0, y0, x1 - x0, y1 - y0};
+  }
   c.v = std::move(v);
   c.i = std::move(i);
   commands_.push_back(std::move(c));
@@ -323,20 +337,36 @@ void Painter::clearTo(SDL_Color color) {
   Command c;
   c.color = color;
   c.clip = c.bounds = {0, 0, outputW_, outputH_};
+  c.cover = {0, 0, static_cast<float>(outputW_), static_cast<float>(outputH_)};
   c.hash = mix(mix(42, (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b), area(c.bounds));
   commands_.push_back(std::move(c));
 }
 
+bool Painter::Command::hides(const SDL_Rect& part) const {
+  // A pixel is drawn when its centre is inside: every centre of the part
+  // is half a pixel within a cover that reaches its edges.
+  SDL_Rect in;
+  return cover.w > 0 && SDL_IntersectRect(&clip, &part, &in) && SDL_RectEquals(&in, &part) && cover.x <= part.x &&
+         cover.y <= part.y && part.x + part.w <= cover.x + cover.w && part.y + part.h <= cover.y + cover.h;
+}
+
+size_t Painter::firstShown(const SDL_Rect& part) const {
+  for (size_t k = commands_.size(); k-- > 0;)
+    if (commands_[k].hides(part)) return k;
+  return 0;
+}
+
 void Painter::play() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  for (const Command& c : commands_) {
+  const SDL_Rect whole{0, 0, outputW_, outputH_};
+  for (size_t k = firstShown(whole); k < commands_.size(); ++k) {
+    const Command& c = commands_[k];
     if (!c.texture) {
       SDL_RenderSetClipRect(renderer_, nullptr);
       SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
       SDL_RenderClear(renderer_);
       continue;
     }
-    const SDL_Rect whole{0, 0, outputW_, outputH_};
     SDL_RenderSetClipRect(renderer_, SDL_RectEquals(&c.clip, &whole) ? nullptr : &c.clip);
     SDL_RenderGeometry(renderer_, c.texture, c.v.data(), static_cast<int>(c.v.size()), c.i.data(),
                        static_cast<int>(c.i.size()));
@@ -348,7 +378,8 @@ void Painter::playPart(const SDL_Rect& part) {
   // Every draw that reaches the part, cut to it: the part's pixels come out
   // as a whole picture draws them, the rest of the output is left alone.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  for (const Command& c : commands_) {
+  for (size_t k = firstShown(part); k < commands_.size(); ++k) {
+    const Command& c = commands_[k];
     if (!SDL_HasIntersection(&c.bounds, &part)) continue;
     if (!c.texture) {
       // A clear ignores the clip: the part is filled instead.

@@ -83,7 +83,11 @@ class Painter {
     std::vector<SDL_Vertex> v;
     std::vector<int> i;
     uint64_t hash = 0;
+    SDL_FRect cover{};  // where it paints every pixel opaque, hiding what is under it
+    bool hides(const SDL_Rect& part) const;
   };
+  // The first command to play for a part: the last one that hides it whole.
+  size_t firstShown(const SDL_Rect& part) const;
   void clearTo(SDL_Color color);
   void play();
   void playPart(const SDL_Rect& part);

@@ -67,6 +67,8 @@ struct Scene {
     bar->fillMethod = Image::FillMethod::Horizontal;
     // A large panel drawn between the card and the coin.
     c->addChild("Panel")->place(0, 750, 1000, 500)->addComponent<Image>(Color::rgba(90, 60, 160, 220))->cornerRadius = 24;
+    // An opaque square panel hides what is under it: a part inside it starts there.
+    c->addChild("Opaque")->place(150, -120, 400, 300)->addComponent<Image>(Color::rgba(30, 120, 90));
     coin = c->addChild("Coin");
     coin->place(-300, 600, 120, 120);
     coin->addComponent<Image>(Color::rgba(255, 255, 255), "coin.svg");
