@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,11 @@ EM_JS(void, vorla_page_ready, (), { Module.vorlaPage.ready(); });
 EM_JS(void, vorla_page_script_done, (int id, int ok, const char* text), {
   Module.vorlaPage.scriptDone(id, ok !== 0, UTF8ToString(text));
 });
+// The focused field and its text, when either changes: the page's own text
+// input follows it (a canvas gets no keyboard on a phone).
+EM_JS(void, vorla_page_field, (int focused, const char* text), {
+  Module.vorlaPage.field(focused !== 0, UTF8ToString(text));
+});
 
 struct Page {
   std::unique_ptr<SdlBackend> sdl;
@@ -61,6 +67,14 @@ struct Page {
   int cssWidth = 0, cssHeight = 0;
   std::string bankLanguage;  // whose archives were asked for
   bool ready = false;
+  // A hidden page is paused: no frame runs and no game time passes.
+  bool hidden = false;
+  // What the page was last told about the focused field; typed text that
+  // arrived since then is answered with the field as it is now.
+  bool fieldFocused = false;
+  std::string fieldText;
+  bool textArrived = false;
+  float safeCss[4] = {0, 0, 0, 0};  // the page's safe area in CSS pixels: left, top, right, bottom
   // Scripts given to window.vorla.run, one at a time, one command a frame;
   // a wait lasts its real time.
   struct Job {
@@ -125,6 +139,56 @@ void followCanvasSize() {
   SDL_SetWindowSize(page->sdl->window(), iw, ih);
 }
 
+// The safe area in the output's pixels: CSS pixels times the device ratio.
+void followSafeArea() {
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(page->sdl->window(), &ww, &wh);
+  SDL_GetRendererOutputSize(page->sdl->renderer(), &ow, &oh);
+  const double sx = ww > 0 ? static_cast<double>(ow) / ww : 1, sy = wh > 0 ? static_cast<double>(oh) / wh : 1;
+  const float* c = page->safeCss;
+  auto px = [](double v) { return static_cast<int>(std::ceil(v)); };
+  page->sdl->setSafeArea({px(c[0] * sx), px(c[1] * sy), px(c[2] * sx), px(c[3] * sy)});
+}
+
+void reportField() {
+  const platform::InputField* f = page->engine->focusedField();
+  const bool focused = f != nullptr;
+  const std::string& text = f ? f->text() : std::string();
+  if (focused == page->fieldFocused && text == page->fieldText && !page->textArrived) return;
+  page->fieldFocused = focused;
+  page->fieldText = text;
+  page->textArrived = false;
+  vorla_page_field(focused ? 1 : 0, text.c_str());
+}
+
+// Typed text as SDL's own text input gives it: events of at most
+// SDL_TEXTINPUTEVENT_TEXT_SIZE - 1 bytes, cut between letters.
+void pushText(const std::string& utf8) {
+  size_t at = 0;
+  while (at < utf8.size()) {
+    size_t end = std::min(utf8.size(), at + SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+    while (end > at && end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    SDL_Event ev{};
+    ev.type = SDL_TEXTINPUT;
+    ev.text.windowID = SDL_GetWindowID(page->sdl->window());
+    utf8.copy(ev.text.text, end - at, at);
+    SDL_PushEvent(&ev);
+    at = end;
+  }
+}
+
+void pushKey(SDL_Keycode key, SDL_Scancode code) {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.key.windowID = SDL_GetWindowID(page->sdl->window());
+    ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ev.key.keysym.sym = key;
+    ev.key.keysym.scancode = code;
+    SDL_PushEvent(&ev);
+  }
+}
+
 void runJobs(double now) {
   while (!page->jobs.empty()) {
     Page::Job& job = *page->jobs.front();
@@ -159,8 +223,11 @@ void frame() {
   double now = nowSeconds();
   double dt = std::min(now - page->last, 0.25);  // a tab that slept does not jump
   page->last = now;
+  if (page->hidden) return;
   followCanvasSize();
+  followSafeArea();
   page->engine->frame(dt);
+  reportField();
   requestBanks(false);
   runJobs(now);
   if (!page->ready && page->sdl->framesDrawn() > 0) {
@@ -233,11 +300,58 @@ EMSCRIPTEN_KEEPALIVE void vorla_run(int id, const char* text) {
   page->jobs.push_back(std::move(job));
 }
 
-// The page was hidden or is going away: everything is committed and synced
+// The page was hidden or is going away: the game pauses as a minimised
+// window would (its clocks stop) and everything is committed and synced
 // before the page writes the storage.
 EMSCRIPTEN_KEEPALIVE void vorla_hidden() {
   if (!page || !page->engine) return;
-  page->engine->prefs().sync();
+  page->hidden = true;
+  page->engine->syncData();
+}
+
+// Shown again: the game goes on from where it stopped.
+EMSCRIPTEN_KEEPALIVE void vorla_shown() {
+  if (!page || !page->engine) return;
+  page->hidden = false;
+  page->last = nowSeconds();
+}
+
+// Text the page's input took from the phone's keyboard (letters composed by
+// it included), and presses of Backspace, for the focused field.
+EMSCRIPTEN_KEEPALIVE void vorla_text(const char* utf8) {
+  if (!page || !page->engine || !utf8) return;
+  // Made valid here: a lone surrogate from the page is no letter.
+  pushText(platform::text::encode(platform::text::decode(utf8)));
+  page->textArrived = true;
+}
+
+EMSCRIPTEN_KEEPALIVE void vorla_backspace(int times) {
+  if (!page || !page->engine) return;
+  for (int i = 0; i < std::clamp(times, 0, 1000); ++i) pushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  page->textArrived = true;
+}
+
+// The text of the field a press at this point of the page (CSS pixels)
+// lands on, if it takes typing (none: null): the page gives its input the
+// focus, and that text, in the touch's own handler, where a phone lets a
+// keyboard open.
+EMSCRIPTEN_KEEPALIVE const char* vorla_field_at(float x, float y) {
+  if (!page || !page->engine || page->hidden) return nullptr;
+  for (platform::Element* e = page->engine->hitTest(page->sdl->windowToReference(x, y)); e; e = e->parent())
+    if (auto* f = e->getComponent<platform::InputField>()) {
+      static std::string text;
+      text = f->text();
+      return f->interactable ? text.c_str() : nullptr;
+    }
+  return nullptr;
+}
+
+// The edges a notch, rounded corners or the home indicator take (CSS pixels).
+EMSCRIPTEN_KEEPALIVE void vorla_safe_area(float left, float top, float right, float bottom) {
+  if (!page) return;
+  auto css = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 10000.0f) : 0.0f; };
+  const float edges[4] = {css(left), css(top), css(right), css(bottom)};
+  std::copy(edges, edges + 4, page->safeCss);
 }
 
 // A download the page finished: the language's archives are there now.

@@ -19,9 +19,14 @@
 
 namespace platform::sdl {
 
-View View::fit(int w, int h, Vec2 ref, RectF vp) {
+View View::fit(int w, int h, Vec2 ref, RectF vp, Insets in) {
   View v;
-  float ax = vp.x * w, ay = vp.y * h, aw = vp.w * w, ah = vp.h * h;
+  // Insets wider than the output leave it a sliver, never a negative size.
+  const float left = static_cast<float>(std::clamp(in.left, 0, std::max(0, w - 1)));
+  const float top = static_cast<float>(std::clamp(in.top, 0, std::max(0, h - 1)));
+  const float sw = std::max(1.0f, static_cast<float>(w) - left - static_cast<float>(std::max(0, in.right)));
+  const float sh = std::max(1.0f, static_cast<float>(h) - top - static_cast<float>(std::max(0, in.bottom)));
+  float ax = left + vp.x * sw, ay = top + vp.y * sh, aw = vp.w * sw, ah = vp.h * sh;
   v.scale = std::max(1e-3f, std::min(aw / ref.x, ah / ref.y));
   float cw = ref.x * v.scale, ch = ref.y * v.scale;
   v.offsetX = std::round(ax + (aw - cw) / 2);

@@ -20,6 +20,13 @@ class Button;
 
 namespace platform::sdl {
 
+// Edges of the output a picture keeps clear of (a phone's notch, rounded
+// corners and home indicator), in output pixels.
+struct Insets {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const Insets&) const = default;
+};
+
 // How reference pixels map to the renderer's output pixels.
 struct View {
   float scale = 0.5f;
@@ -29,9 +36,9 @@ struct View {
 
   Vec2 toOutput(Vec2 ref) const { return {offsetX + ref.x * scale, offsetY + ref.y * scale}; }
   Vec2 toReference(Vec2 out) const { return {(out.x - offsetX) / scale, (out.y - offsetY) / scale}; }
-  // Fits the reference size into an output of w x h, inside the camera's
-  // normalised viewport.
-  static View fit(int w, int h, Vec2 referenceSize, RectF viewport = {0, 0, 1, 1});
+  // Fits the reference size into an output of w x h less the insets, inside
+  // the camera's normalised viewport.
+  static View fit(int w, int h, Vec2 referenceSize, RectF viewport = {0, 0, 1, 1}, Insets insets = {});
 };
 
 // Draws the live tree of the engine in draw order: panels, pictures, fills,

@@ -138,7 +138,7 @@ void SdlBackend::updateView(Engine& engine) {
   }
   if (picture) vp = picture->viewport;
   if (clear) bg = clear->background;
-  view_ = View::fit(w, h, options_.referenceSize, vp);
+  view_ = View::fit(w, h, options_.referenceSize, vp, safeArea_);
   view_.background = bg;
 }
 

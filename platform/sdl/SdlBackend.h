@@ -90,6 +90,13 @@ class SdlBackend : public Backend {
   // The display's refresh rate (60 when unknown).
   int refreshRate() const;
 
+  // Keeps the picture clear of these edges of the output (a page on a phone
+  // with a notch); the bars around it take the background.
+  void setSafeArea(Insets insets) {
+    if (insets == safeArea_) return;
+    safeArea_ = insets;
+    dirty_ = true;
+  }
   // Window points to reference pixels (what pointer events carry).
   Vec2 windowToReference(float x, float y) const;
   const View& view() const { return view_; }
@@ -122,6 +129,7 @@ class SdlBackend : public Backend {
   std::vector<SDL_Rect> pending_;  // drawn, not yet shown
   std::unique_ptr<Audio> audio_;
   View view_;
+  Insets safeArea_;
   bool videoInit_ = false;
   bool textInput_ = false;
   bool dirty_ = true;             // redraw even if nothing changed (expose, resize)

@@ -12,6 +12,8 @@ import { MODES, backToMain, playGame, startGame } from "./player.mjs";
 
 const SHOTS = process.env.VORLA_WEB_SHOTS || path.join(path.dirname(SITE), "screenshots");
 const TRIALS = Number(process.env.VORLA_WEB_CLOSE_TRIALS || 20);
+// Each award trial plays a whole game first: a close and a crash.
+const AWARD_TRIALS = Number(process.env.VORLA_WEB_AWARD_TRIALS || 2);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let browser, server;
@@ -169,6 +171,67 @@ describe("web page on a phone", () => {
                 `${coins} coins after reopening, ${acknowledged} were shown`);
       console.log(`# trial ${trial}: ${mode.name}, ${crash ? "crashed" : "closed"} after ${closed - started} ms, ` +
                   `${acknowledged} coins shown, ${coins} kept`);
+      await again.close();
+    }
+    await ctx.close();
+  });
+
+  test(`closing the page during the finish screen's award keeps the award (${AWARD_TRIALS} trials)`, async () => {
+    const ctx = await phone(browser);
+    let seed = 77;
+    const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+    // The wise one ends at the first wrong answer: a short game.
+    const mode = MODES.find((m) => m.name === "wise");
+    for (let trial = 0; trial < AWARD_TRIALS; trial++) {
+      const page = await ctx.newPage();
+      await open(page, server.url + `?seed=${trial + 301}`);
+      const shown = [];  // [time, coins on screen]
+      let inGame = NaN, finishAt = 0, score = NaN, stop = false;
+      const watch = (async () => {
+        while (!stop) {
+          const list = await elements(page).catch(() => []);
+          const screen = await page.evaluate(() => window.vorla.screen()).catch(() => "");
+          const c = number(textOf(list, "Canvas/Coins/TextCoins"));
+          if (Number.isInteger(c)) shown.push([Date.now(), c]);
+          if (screen === mode.screen && Number.isInteger(c)) inGame = c;
+          if (screen === "FinishScene" && !finishAt && textOf(list, "Canvas/Card/TextActual")) {
+            finishAt = Date.now();
+            score = number(textOf(list, "Canvas/Card/TextActual"));
+          }
+          await sleep(100);
+        }
+      })();
+      const game = playGame(page, mode).catch(() => {});
+      const deadline = Date.now() + 120000;
+      while (!finishAt && Date.now() < deadline) await sleep(50);
+      assert.ok(finishAt, `trial ${trial}: the finish screen`);
+      // Anywhere in the coin rain (a second's wait, then a coin every tenth).
+      const closeAt = finishAt + random() * 3500;
+      while (Date.now() < closeAt) await sleep(20);
+      stop = true;
+      await watch;
+      const crash = trial % 2 === 1;
+      const briefly = (p) => Promise.race([p.catch(() => {}), sleep(3000)]);
+      if (crash) {
+        const cdp = await ctx.newCDPSession(page);
+        await briefly(cdp.send("Page.crash"));
+      }
+      await briefly(page.close({ runBeforeUnload: false }));
+      await briefly(game);
+      const closed = Date.now();
+      const acknowledged = Math.max(0, ...shown.filter(([t]) => t <= closed - 1000).map(([, c]) => c));
+      // The finish screen shown a second before the close: its award with it.
+      const award = closed - finishAt >= 1000 && score >= 2 ? 20 : 0;
+      const again = await ctx.newPage();
+      await open(again, server.url + `?seed=${trial + 401}`);
+      const files = await storedFiles(again);
+      assert.ok(!files.some((f) => f.includes(".corrupt-")), `trial ${trial}: the store was not set aside: ${files}`);
+      const coins = await mainCoins(again);
+      const why = `trial ${trial} (${crash ? "crash" : "close"} ${closed - finishAt} ms into the finish, score ${score}): ` +
+                  `${coins} coins after reopening, ${inGame} in the game, ${acknowledged} shown`;
+      assert.ok(coins >= acknowledged, why);
+      assert.ok(coins >= inGame + award, why);
+      console.log(`# award trial ${trial}: ${why}`);
       await again.close();
     }
     await ctx.close();

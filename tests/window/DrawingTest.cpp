@@ -188,6 +188,30 @@ TEST(Drawing, ViewMapsTheWindowKeepingTheAspect) {
   }
 }
 
+// A notch or home indicator takes an edge: the picture fits in what is left,
+// and an edge that takes more than the whole output leaves a sliver.
+TEST(Drawing, ViewKeepsClearOfTheSafeArea) {
+  struct Case {
+    int w, h;
+    sdl::Insets in;
+    float scale, offsetX, offsetY;
+  } cases[] = {{540, 1040, {0, 40, 0, 40}, 0.5f, 0, 40},        {540, 960, {0, 0, 0, 96}, 0.45f, 27, 0},
+               {1920, 1080, {100, 0, 0, 0}, 0.5625f, 706, 0},   {1920, 1080, {0, 0, 300, 60}, 0.53125f, 523, 0},
+               {540, 960, {900, 0, 0, 0}, 0.001f, 539, 479}};
+  for (const Case& c : cases) {
+    auto v = sdl::View::fit(c.w, c.h, {1080, 1920}, {0, 0, 1, 1}, c.in);
+    EXPECT_FLOAT_EQ(v.scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(v.offsetX, c.offsetX) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(v.offsetY, c.offsetY) << c.w << "x" << c.h;
+    EXPECT_GE(v.content.x, std::min(c.in.left, c.w - 1));
+    EXPECT_GE(v.content.y, c.in.top);
+    if (c.in.left < c.w) {
+      EXPECT_LE(v.content.x + v.content.w, c.w - c.in.right) << c.w << "x" << c.h;
+      EXPECT_LE(v.content.y + v.content.h, c.h - c.in.bottom) << c.w << "x" << c.h;
+    }
+  }
+}
+
 TEST(Drawing, NothingIsRedrawnWhileThePictureStaysTheSame) {
   WindowFixture f;
   Image* moving = nullptr;

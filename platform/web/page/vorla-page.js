@@ -71,10 +71,105 @@
     try { game._vorla_hidden(); } catch (e) { console.warn(e); }
     syncNow();
   }
+  // Hidden, the game pauses (its clocks stop) until it is shown again.
+  function shown() {
+    if (game) game._vorla_shown();
+  }
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") writeEverything();
+    else shown();
   });
   window.addEventListener("pagehide", writeEverything);
+  window.addEventListener("pageshow", (e) => { if (e.persisted && document.visibilityState !== "hidden") shown(); });
+
+  // ---- the phone's keyboard ------------------------------------------------
+  // A canvas gets no keyboard: while the game's field has the focus, a
+  // hidden input has it too and hands the game what the keyboard typed,
+  // letters composed by the keyboard (dead keys, held accents, IME) included.
+  // The input holds the field's text, so any edit of it (a letter, Backspace,
+  // a suggestion taken) is told as Backspaces and then the new letters.
+  let typing = null;
+  let sent = "";         // the input's text as the game was last told it
+  let composing = false;
+  function makeTyping() {
+    const t = document.createElement("input");
+    t.id = "typing";
+    t.type = "text";
+    t.setAttribute("autocomplete", "off");
+    t.setAttribute("autocorrect", "off");
+    t.setAttribute("autocapitalize", "none");
+    t.setAttribute("spellcheck", "false");
+    t.setAttribute("enterkeyhint", "done");
+    t.setAttribute("aria-hidden", "true");
+    t.tabIndex = -1;
+    // At the press, 16 px (a smaller font makes some phones zoom), unseen and
+    // never in the way of a touch.
+    t.style.cssText = "position:fixed;left:0;top:0;width:40px;height:24px;font-size:16px;opacity:0;" +
+                      "border:0;padding:0;margin:0;pointer-events:none;color:transparent;background:transparent;caret-color:transparent";
+    document.body.appendChild(t);
+    const tell = () => {
+      const was = Array.from(sent), now = Array.from(t.value);
+      let same = 0;
+      while (same < was.length && same < now.length && was[same] === now[same]) same++;
+      if (was.length > same) game._vorla_backspace(was.length - same);
+      if (now.length > same) withString(now.slice(same).join(""), (p) => game._vorla_text(p));
+      sent = t.value;
+    };
+    t.addEventListener("input", tell);
+    t.addEventListener("compositionstart", () => { composing = true; });
+    t.addEventListener("compositionend", () => { composing = false; tell(); });
+    // The game's own key handling (the window's, SDL's) must not type the
+    // same letters again nor delete twice; Enter, Escape and the rest reach it.
+    const own = (e) => e.isComposing || e.keyCode === 229 || e.key === "Backspace" || e.key === "Delete" ||
+                       e.key === "Dead" || e.key === "Process";
+    t.addEventListener("keydown", (e) => { if (own(e)) e.stopPropagation(); });
+    t.addEventListener("keypress", (e) => e.stopPropagation());
+    t.addEventListener("keyup", (e) => { if (own(e)) e.stopPropagation(); });
+    return t;
+  }
+  function withString(text, use) {
+    const n = game.lengthBytesUTF8(text) + 1;
+    const p = game._malloc(n);
+    game.stringToUTF8(text, p, n);
+    try { use(p); } finally { game._free(p); }
+  }
+  function holdField(text) {
+    if (!typing) typing = makeTyping();
+    if (!composing && typing.value !== text) typing.value = text;
+    if (!composing) sent = typing.value;
+  }
+  function focusTyping(x, y, text) {
+    if (!typing) typing = makeTyping();
+    composing = false;
+    holdField(text);
+    typing.style.left = Math.max(0, Math.min(innerWidth - 40, x - 20)) + "px";
+    typing.style.top = Math.max(0, Math.min(innerHeight - 24, y - 12)) + "px";
+    // A keyboard the player closed opens again only for a new focus.
+    if (document.activeElement === typing) typing.blur();
+    typing.focus({ preventScroll: true });
+  }
+  // The game's field took or lost the focus, or its text changed.
+  function field(focused, text) {
+    if (!focused) {
+      if (typing && document.activeElement === typing) typing.blur();
+      composing = false;
+      sent = "";
+      if (typing) typing.value = "";
+      return;
+    }
+    holdField(text);
+    if (document.activeElement !== typing) typing.focus({ preventScroll: true });
+  }
+  // A press on the field opens the keyboard in the press's own handler (a
+  // phone opens one only there); the game gives its field the focus itself.
+  let lastTouch = -1e9;
+  function pressed(x, y, touch) {
+    // The mouse events a browser makes up after a touch are the same press.
+    if (touch) lastTouch = performance.now();
+    else if (performance.now() - lastTouch < 1000) return;
+    const text = game ? game._vorla_field_at(x, y) : 0;
+    if (text) focusTyping(x, y, game.UTF8ToString(text));
+  }
 
   // ---- question archives ---------------------------------------------------
   const fetching = new Set();
@@ -102,6 +197,23 @@
     }).catch((e) => retry(String(e && e.message || e)));
   }
 
+  // ---- safe area -----------------------------------------------------------
+  // env(safe-area-inset-*) as CSS gives it, for the game's layout: no button
+  // under a notch, a rounded corner or the home indicator.
+  let probe = null;
+  function followSafeArea() {
+    if (!game) return;
+    if (!probe) {
+      probe = document.createElement("div");
+      probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+        "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
+      document.body.appendChild(probe);
+    }
+    const cs = getComputedStyle(probe);
+    const px = (v) => parseFloat(v) || 0;
+    game._vorla_safe_area(px(cs.paddingLeft), px(cs.paddingTop), px(cs.paddingRight), px(cs.paddingBottom));
+  }
+
   // ---- hooks ---------------------------------------------------------------
   window.vorla = {
     ready: ready,
@@ -111,11 +223,7 @@
       if (!game) return reject(new Error("the game has not started"));
       const id = nextScript++;
       scripts.set(id, {resolve, reject});
-      const n = game.lengthBytesUTF8(text) + 1;
-      const p = game._malloc(n);
-      game.stringToUTF8(text, p, n);
-      game._vorla_run(id, p);
-      game._free(p);
+      withString(text, (p) => game._vorla_run(id, p));
     }),
     // Writes the storage now (tests, and a page about to be closed).
     sync: () => syncNow().then(() => lastSyncError === null),
@@ -129,6 +237,7 @@
       readyResolve();
     },
     fetchBank: (name) => fetchBank(name),
+    field: field,
     scriptDone: (id, ok, text) => {
       const s = scripts.get(id);
       if (!s) return;
@@ -177,7 +286,17 @@
         }
       }],
     });
+    canvas.addEventListener("touchend", (e) => {
+      const t = e.changedTouches[0];
+      if (t) pressed(t.clientX, t.clientY, true);
+    }, { passive: true });
+    canvas.addEventListener("mouseup", (e) => pressed(e.clientX, e.clientY, false));
     game.callMain(args);
+    followSafeArea();
+    // A turn of the phone moves the notch; nothing tells of every change.
+    window.addEventListener("resize", followSafeArea);
+    setInterval(followSafeArea, 1000);
+    if (document.visibilityState === "hidden") writeEverything();
     setInterval(syncNow, SYNC_EVERY_MS);
   }
 
