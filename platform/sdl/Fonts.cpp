@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -308,8 +309,12 @@ const TextBlock* TextCache::get(const TextRequest& r, uint64_t frame) {
          std::to_string(r.hAlign) + (r.ellipsis ? "e" : "") + ',' + std::to_string(r.normalPixelSize);
   auto it = blocks_.find(key);
   if (it == blocks_.end()) {
-    auto block = render(r);
-    if (!block) return nullptr;
+    std::unique_ptr<TextBlock> block = fromKept(key);
+    if (!block) {
+      block = render(r);
+      if (!block) return nullptr;
+      renderedFresh_ = true;
+    }
     it = blocks_.emplace(key, std::move(block)).first;
     ++loads_;
   }
@@ -428,6 +433,153 @@ TextFit TextCache::measure(Fonts& fonts, const TextRequest& r) {
   return out;
 }
 
+namespace {
+// The cover of a canvas of white text, one byte a pixel; empty when any
+// pixel is not white (then it is not kept).
+std::vector<uint8_t> coverOf(SDL_Surface* canvas) {
+  std::vector<uint8_t> out(static_cast<size_t>(canvas->w) * canvas->h);
+  uint32_t white = 0xFFFFFF;
+  for (int y = 0; y < canvas->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(canvas->pixels) + y * canvas->pitch);
+    uint8_t* cover = out.data() + static_cast<size_t>(y) * canvas->w;
+    for (int x = 0; x < canvas->w; ++x) {
+      white &= row[x];
+      cover[x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+  }
+  if ((white & 0xFFFFFF) != 0xFFFFFF) out.clear();
+  return out;
+}
+
+constexpr const char* kKeptMagic = "vorla first-picture texts 1";
+constexpr int kMaxKeptSide = 4096;
+constexpr size_t kMaxKeptBytes = size_t{16} << 20;
+
+void putInt(std::string& out, int32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+bool takeInt(const std::string& in, size_t& at, int32_t& v) {
+  if (in.size() - at < sizeof v) return false;
+  std::memcpy(&v, in.data() + at, sizeof v);
+  at += sizeof v;
+  return true;
+}
+}  // namespace
+
+std::string TextCache::keptStamp() const {
+  // The font files as they are now, and the libraries that lay out and
+  // rasterise: another version of any of them may draw other pixels.
+  std::string out;
+  for (bool bold : {false, true}) {
+    const std::string& file = fonts_.path(bold);
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return {};
+    out += file + '@' + std::to_string(st.st_size) + ',' + std::to_string(st.st_mtim.tv_sec) + '.' +
+           std::to_string(st.st_mtim.tv_nsec) + ';';
+  }
+  const SDL_version* ttf = TTF_Linked_Version();
+  int ft[3] = {0, 0, 0}, hb[3] = {0, 0, 0};
+  TTF_GetFreeTypeVersion(&ft[0], &ft[1], &ft[2]);
+  TTF_GetHarfBuzzVersion(&hb[0], &hb[1], &hb[2]);
+  out += "ttf " + std::to_string(ttf->major) + '.' + std::to_string(ttf->minor) + '.' + std::to_string(ttf->patch);
+  out += " ft " + std::to_string(ft[0]) + '.' + std::to_string(ft[1]) + '.' + std::to_string(ft[2]);
+  out += " hb " + std::to_string(hb[0]) + '.' + std::to_string(hb[1]) + '.' + std::to_string(hb[2]);
+  return out.find('\n') == std::string::npos ? out : std::string();
+}
+
+void TextCache::loadKept() {
+  keptLoaded_ = true;
+  std::error_code ec;
+  auto size = std::filesystem::file_size(firstFile_, ec);
+  if (ec || size > kMaxKeptBytes) return;
+  std::ifstream in(firstFile_, std::ios::binary);
+  std::string data(size, '\0');
+  if (!in.read(data.data(), static_cast<std::streamsize>(size))) return;
+  const std::string stamp = keptStamp();
+  const std::string head = std::string(kKeptMagic) + '\n' + stamp + '\n';
+  if (stamp.empty() || data.compare(0, head.size(), head) != 0) return;
+  // Anything out of place and none of it is trusted.
+  std::unordered_map<std::string, Kept> entries;
+  for (size_t at = head.size(); at < data.size();) {
+    int32_t keyLength = 0;
+    if (!takeInt(data, at, keyLength) || keyLength <= 0 || static_cast<size_t>(keyLength) > data.size() - at) return;
+    std::string key = data.substr(at, static_cast<size_t>(keyLength));
+    at += static_cast<size_t>(keyLength);
+    int32_t f[6];
+    for (int32_t& v : f)
+      if (!takeInt(data, at, v)) return;
+    Kept k{f[0], f[1], f[2], f[3], f[4], f[5], at};
+    if (k.width <= 0 || k.height <= 0 || k.width > kMaxKeptSide || k.height > kMaxKeptSide) return;
+    size_t pixels = static_cast<size_t>(k.width) * k.height;
+    if (pixels > data.size() - at) return;
+    at += pixels;
+    entries[std::move(key)] = k;
+  }
+  keptData_ = std::move(data);
+  kept_ = std::move(entries);
+}
+
+std::unique_ptr<TextBlock> TextCache::fromKept(const std::string& key) {
+  if (firstDone_ || firstFile_.empty()) return nullptr;
+  if (!keptLoaded_) loadKept();
+  auto it = kept_.find(key);
+  if (it == kept_.end()) return nullptr;
+  const Kept& k = it->second;
+  const auto* cover = reinterpret_cast<const uint8_t*>(keptData_.data() + k.alpha);
+  size_t pixels = static_cast<size_t>(k.width) * k.height;
+  std::vector<uint32_t> argb(pixels);
+  for (size_t i = 0; i < pixels; ++i) argb[i] = (static_cast<uint32_t>(cover[i]) << 24) | 0xFFFFFF;
+  // The format a rendered block's canvas gives its texture.
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, k.width, k.height);
+  if (!t) return nullptr;
+  if (SDL_UpdateTexture(t, nullptr, argb.data(), k.width * 4) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  auto block = std::make_unique<TextBlock>();
+  block->texture = t;
+  block->width = k.width;
+  block->height = k.height;
+  block->pixelSize = k.pixelSize;
+  block->caretX = k.caretX;
+  block->caretY = k.caretY;
+  block->lineHeight = k.lineHeight;
+  block->alpha.assign(cover, cover + pixels);
+  return block;
+}
+
+void TextCache::firstPictureDone() {
+  if (firstDone_) return;
+  firstDone_ = true;
+  std::string stamp = renderedFresh_ && !firstFile_.empty() ? keptStamp() : std::string();
+  if (!stamp.empty()) {
+    std::string out = std::string(kKeptMagic) + '\n' + stamp + '\n';
+    for (const auto& [key, b] : blocks_) {
+      if (b->alpha.size() != static_cast<size_t>(b->width) * b->height || b->width > kMaxKeptSide ||
+          b->height > kMaxKeptSide || out.size() + key.size() + b->alpha.size() > kMaxKeptBytes)
+        continue;
+      putInt(out, static_cast<int32_t>(key.size()));
+      out += key;
+      for (int v : {b->width, b->height, b->pixelSize, b->caretX, b->caretY, b->lineHeight}) putInt(out, v);
+      out.append(reinterpret_cast<const char*>(b->alpha.data()), b->alpha.size());
+    }
+    // Written aside and renamed: a reader never sees half a file.
+    std::error_code ec;
+    std::filesystem::create_directories(firstFile_.parent_path(), ec);
+    std::filesystem::path part = firstFile_;
+    part += ".part";
+    {
+      std::ofstream f(part, std::ios::binary | std::ios::trunc);
+      f.write(out.data(), static_cast<std::streamsize>(out.size()));
+      if (!f.flush()) ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!ec) std::filesystem::rename(part, firstFile_, ec);
+    if (ec) std::filesystem::remove(part, ec);
+  }
+  kept_.clear();
+  std::string().swap(keptData_);
+  for (auto& [key, b] : blocks_) std::vector<uint8_t>().swap(b->alpha);
+}
+
 std::unique_ptr<TextBlock> TextCache::render(const TextRequest& r) {
   Fitted fit = fittedSize(fonts_, r);
   int size = fit.size;
@@ -464,6 +616,7 @@ std::unique_ptr<TextBlock> TextCache::render(const TextRequest& r) {
     block->caretY = y;
     y += skip;
   }
+  if (!firstDone_ && !firstFile_.empty()) block->alpha = coverOf(canvas);
   block->texture = SDL_CreateTextureFromSurface(renderer_, canvas);
   SDL_FreeSurface(canvas);
   if (!block->texture) return nullptr;

@@ -82,6 +82,9 @@ struct TextBlock {
   // End of the last line inside the block, for a caret.
   int caretX = 0, caretY = 0, lineHeight = 0;
   uint64_t lastUsed = 0;
+  // The block's cover, one byte a pixel (the text is white), while the
+  // first picture's texts are being kept.
+  std::vector<uint8_t> alpha;
   ~TextBlock();
 };
 
@@ -126,6 +129,15 @@ class TextCache {
   // Blocks rendered so far (each is a texture load).
   uint64_t loads() const { return loads_; }
 
+  // Where the texts of a start's first picture are kept between runs: the
+  // next start takes them from there instead of opening the font at each
+  // size and shaping and rasterising every label. Kept for the same font
+  // files and the same text libraries only. Set before the first text.
+  void setFirstPictureFile(const std::filesystem::path& file) { firstFile_ = file; }
+  // The first picture is painted: its texts are written down when any of
+  // them had to be rendered. Later calls do nothing.
+  void firstPictureDone();
+
   // Lays the text out as it would be drawn, without drawing it.
   static TextFit measure(Fonts& fonts, const TextRequest& request);
   // Breaks text into lines no wider than maxWidth (when wrapping).
@@ -133,10 +145,23 @@ class TextCache {
 
  private:
   std::unique_ptr<TextBlock> render(const TextRequest& request);
+  // The first picture's texts kept by the last run: what they were made
+  // with, then for each the key, its metrics and its cover.
+  struct Kept {
+    int width = 0, height = 0, pixelSize = 0, caretX = 0, caretY = 0, lineHeight = 0;
+    size_t alpha = 0;  // offset in keptData_
+  };
+  std::string keptStamp() const;
+  void loadKept();
+  std::unique_ptr<TextBlock> fromKept(const std::string& key);
   SDL_Renderer* renderer_;
   Fonts& fonts_;
   std::unordered_map<std::string, std::unique_ptr<TextBlock>> blocks_;
   uint64_t loads_ = 0;
+  std::filesystem::path firstFile_;
+  bool firstDone_ = false, keptLoaded_ = false, renderedFresh_ = false;
+  std::string keptData_;
+  std::unordered_map<std::string, Kept> kept_;
 };
 
 }  // namespace platform::sdl

@@ -525,6 +525,7 @@ void Painter::paint(Engine& engine, const View& view, Paint how, bool mayKeep) {
   painted_ = true;
   previous_.swap(commands_);
   commands_.clear();
+  texts_.firstPictureDone();
   texts_.trim(frame_);
   textures_.trim(frame_);
   engine_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -235,5 +236,65 @@ TEST(Text, TheFontLookupIsKeptUntilTheFontSetupChanges) {
     keep(stamp, file);
     EXPECT_EQ(lookUp(), regular) << stamp << " " << file;
     EXPECT_EQ(lines(), first);
+  }
+}
+
+TEST(Text, TheFirstPicturesTextsComeBackFromTheirFile) {
+  testing_support::TempDir d;
+  const std::filesystem::path file = d.path() / "cache" / "texts.bin";
+  struct Run {
+    std::vector<uint32_t> pixels;
+    size_t fontsOpened = 0;
+  };
+  // A start: the first picture, then a change that renders a new text.
+  auto start = [&] {
+    WindowFixture f;
+    f.sdl->painter()->texts().setFirstPictureFile(file);
+    Label* l = labelScreen(f, "¿Qué pingüino? Árvíztűrő", {40, 800, 1000, 300}, 64, TextAlign::Center);
+    Run run;
+    auto pic = f.capture();
+    for (int y = 0; y < pic->height(); ++y)
+      for (int x = 0; x < pic->width(); ++x) {
+        Rgb c = pic->pixel(x, y);
+        run.pixels.push_back(static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b));
+      }
+    run.fontsOpened = f.sdl->painter()->fonts().openCount();
+    l->setText("Drawn after the first picture");
+    EXPECT_GT(inkIn(*f.capture(), {40, 800, 1000, 300}), 800);
+    return run;
+  };
+  auto bytes = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const Run first = start();
+  ASSERT_GT(first.fontsOpened, 0u);
+  const std::string kept = bytes();
+  ASSERT_FALSE(kept.empty());
+  // The next start draws the same pixels without opening the font, and
+  // leaves the file as it was (the later text is not the first picture's).
+  Run again = start();
+  EXPECT_EQ(again.fontsOpened, 0u);
+  EXPECT_TRUE(again.pixels == first.pixels);
+  EXPECT_EQ(bytes(), kept);
+
+  // A file cut short, with a block larger than itself, or made with other
+  // fonts or libraries is not trusted: the texts are rendered and kept again.
+  const size_t head = kept.find('\n', kept.find('\n') + 1) + 1;
+  std::string oversized = kept;
+  int32_t huge = 1 << 30;
+  std::memcpy(oversized.data() + head + 4 + static_cast<unsigned char>(kept[head]), &huge, sizeof huge);
+  const std::pair<const char*, std::string> damaged[] = {
+      {"cut short", kept.substr(0, kept.size() - 7)},
+      {"a block larger than the file", oversized},
+      {"other libraries", std::string(kept).replace(kept.find(" ft "), 4, " FT ")},
+      {"nothing", ""},
+  };
+  for (const auto& [what, content] : damaged) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+    Run run = start();
+    EXPECT_GT(run.fontsOpened, 0u) << what;
+    EXPECT_TRUE(run.pixels == first.pixels) << what;
+    EXPECT_EQ(bytes(), kept) << what;
   }
 }
