@@ -39,22 +39,28 @@ void Idioma::saveIdioma(const std::string& idioma) {
 }
 
 namespace {
-// Lines end in LF, CR LF or a lone CR.
-std::vector<std::string> splitLines(const std::string& s) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (c == '\r' || c == '\n') {
-      out.push_back(std::move(cur));
-      cur.clear();
-      if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-    } else {
-      cur.push_back(c);
-    }
+// The next line of s from `at` on (lines end in LF, CR LF or a lone CR);
+// false at the end.
+bool nextLine(std::string_view s, size_t& at, std::string_view& line) {
+  if (at >= s.size()) return false;
+  size_t end = at;
+  while (end < s.size() && s[end] != '\n' && s[end] != '\r') ++end;
+  line = s.substr(at, end - at);
+  at = end;
+  if (at < s.size()) at += s[at] == '\r' && at + 1 < s.size() && s[at + 1] == '\n' ? 2 : 1;
+  return true;
+}
+
+// Field n of a tab-separated line; false when the line is shorter.
+bool field(std::string_view line, size_t n, std::string_view& out) {
+  size_t start = 0;
+  for (size_t i = 0; i < n; ++i) {
+    size_t tab = line.find('\t', start);
+    if (tab == std::string_view::npos) return false;
+    start = tab + 1;
   }
-  if (!cur.empty()) out.push_back(std::move(cur));
-  return out;
+  out = line.substr(start, line.find('\t', start) - start);
+  return true;
 }
 }  // namespace
 
@@ -65,24 +71,25 @@ void Idioma::updateTranslations() {
 }
 
 void Idioma::loadTable(std::string content, const std::string& idioma) {
-  if (text::startsWith(content, "\xEF\xBB\xBF")) content.erase(0, 3);  // editors add a BOM
-  auto lines = splitLines(content);
-  if (lines.empty()) return;
+  // Only the tag and the language's own column of each line are read: the
+  // table is loaded at every start.
+  std::string_view all = content;
+  if (text::startsWith(all, "\xEF\xBB\xBF")) all.remove_prefix(3);  // editors add a BOM
+  size_t at = 0;
+  std::string_view line, cell;
+  if (!nextLine(all, at, line)) return;
   std::string lang = text::toLower(idioma);
-  auto header = text::split(lines[0], '\t');
   size_t column = 1;
-  for (size_t i = 1; i < header.size(); ++i) {
-    if (text::toLower(text::trim(header[i])) == lang) {
+  for (size_t i = 1; field(line, i, cell); ++i) {
+    if (text::toLower(text::trim(cell)) == lang) {
       column = i;
       break;
     }
   }
   auto& t = table();
-  for (size_t l = 1; l < lines.size(); ++l) {
-    auto fields = text::split(lines[l], '\t');
-    if (column >= fields.size()) continue;
-    t[text::trim(fields[0])] = fields[column];
-  }
+  std::string_view tag;
+  while (nextLine(all, at, line))
+    if (field(line, column, cell) && field(line, 0, tag)) t[text::trim(tag)] = std::string(cell);
 }
 
 std::string Idioma::getText(const std::string& tag) {
