@@ -272,6 +272,20 @@ uint64_t hashRect(uint64_t h, const SDL_Rect& r) {
              static_cast<uint32_t>(r.h));
 }
 long long area(const SDL_Rect& r) { return r.w > 0 && r.h > 0 ? static_cast<long long>(r.w) * r.h : 0; }
+// The parts of a outside b (up to four bands).
+void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) {
+  SDL_Rect in;
+  if (area(a) == 0) return;
+  if (!SDL_IntersectRect(&a, &b, &in)) {
+    out.push_back(a);
+    return;
+  }
+  if (in.y > a.y) out.push_back({a.x, a.y, a.w, in.y - a.y});
+  if (in.y + in.h < a.y + a.h) out.push_back({a.x, in.y + in.h, a.w, a.y + a.h - in.y - in.h});
+  if (in.x > a.x) out.push_back({a.x, in.y, in.x - a.x, in.h});
+  if (in.x + in.w < a.x + a.w) out.push_back({in.x + in.w, in.y, a.x + a.w - in.x - in.w, in.h});
+}
+
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
   if (area(a) == 0) return b;
   if (area(b) == 0) return a;
@@ -312,7 +326,8 @@ void Painter::submit(std::vector<SDL_Vertex> v, std::vector<int> i, SDL_Texture*
   box.w = static_cast<int>(std::ceil(x1)) + 1 - box.x;
   box.h = static_cast<int>(std::ceil(y1)) + 1 - box.y;
   if (!SDL_IntersectRect(&box, &clip_, &c.bounds)) return;
-  uint64_t h = mix(1469598103934665603ull, serial(t));
+  c.serial = serial(t);
+  uint64_t h = mix(1469598103934665603ull, c.serial);
   h = hashRect(h, c.clip);
   h = hashBytes(h, v.data(), v.size() * sizeof(SDL_Vertex));
   h = hashBytes(h, i.data(), i.size() * sizeof(int));
@@ -439,11 +454,29 @@ std::vector<SDL_Rect> Painter::damage() const {
       }
     }
   }
+  // The draws of each list between the same two shared ones: where one
+  // draw took the place of one that differs from it only in its clip (a
+  // bar cut shorter), only the pixels one clip takes and the other leaves
+  // can change.
+  auto clipOnly = [](const Command& x, const Command& y) {
+    return x.texture && x.texture == y.texture && x.serial == y.serial && x.v.size() == y.v.size() &&
+           x.i == y.i && std::memcmp(x.v.data(), y.v.data(), x.v.size() * sizeof(SDL_Vertex)) == 0;
+  };
   std::vector<SDL_Rect> rects;
-  for (size_t k = 0; k < na; ++k)
-    if (!sharedA[k]) rects.push_back(a[pre + k].bounds);
-  for (size_t k = 0; k < nb; ++k)
-    if (!sharedB[k]) rects.push_back(b[pre + k].bounds);
+  for (size_t i = 0, j = 0; i < na || j < nb;) {
+    size_t i0 = i, j0 = j;
+    while (i < na && !sharedA[i]) ++i;
+    while (j < nb && !sharedB[j]) ++j;
+    if (i - i0 == 1 && j - j0 == 1 && clipOnly(a[pre + i0], b[pre + j0])) {
+      subtract(a[pre + i0].bounds, b[pre + j0].bounds, rects);
+      subtract(b[pre + j0].bounds, a[pre + i0].bounds, rects);
+    } else {
+      for (size_t k = i0; k < i; ++k) rects.push_back(a[pre + k].bounds);
+      for (size_t k = j0; k < j; ++k) rects.push_back(b[pre + k].bounds);
+    }
+    if (i < na) ++i;  // the shared pair
+    if (j < nb) ++j;
+  }
   // Overlapping areas become one; past a handful, the pair that grows least
   // when joined is joined.
   auto join = [&](size_t i, size_t j) {

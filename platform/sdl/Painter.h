@@ -90,6 +90,7 @@ class Painter {
     std::vector<SDL_Vertex> v;
     std::vector<int> i;
     uint64_t hash = 0;
+    uint64_t serial = 0;  // the texture's
     SDL_FRect cover{};  // where it paints every pixel opaque, hiding what is under it
     bool hides(const SDL_Rect& part) const;
   };

@@ -93,6 +93,8 @@ const std::vector<Step>& steps() {
       {"bar moves a little", [](Scene& s) { s.bar->fillAmount = 0.3712f; }, 0.1},
       {"bar moves less than a pixel", [](Scene& s) { s.bar->fillAmount = 0.3714f; }, 0.1},
       {"bar moves over a pixel's edge", [](Scene& s) { s.bar->fillAmount = 0.3738f; }, 0.1},
+      // Cut one pixel shorter, the bar is drawn again only in that pixel's column.
+      {"bar drains a pixel", [](Scene& s) { s.bar->fillAmount = 0.3712f; }, 0.002},
       {"text changes", [](Scene& s) { s.label->setText("Question two, longer"); }, 0.1},
       // A draw more or less leaves the draws around it alone.
       {"element appears", [](Scene& s) {
