@@ -53,10 +53,10 @@ EM_JS(void, vorla_page_ready, (), { Module.vorlaPage.ready(); });
 EM_JS(void, vorla_page_script_done, (int id, int ok, const char* text), {
   Module.vorlaPage.scriptDone(id, ok !== 0, UTF8ToString(text));
 });
-// The focused field and its text, when either changes: the page's own text
-// input follows it (a canvas gets no keyboard on a phone).
-EM_JS(void, vorla_page_field, (int focused, const char* text), {
-  Module.vorlaPage.field(focused !== 0, UTF8ToString(text));
+// The focused field, its text and where it is drawn, when any of them changes:
+// the page's own text input follows it (a canvas gets no keyboard on a phone).
+EM_JS(void, vorla_page_field, (int focused, const char* text, float x, float y, float w, float h), {
+  Module.vorlaPage.field(focused !== 0, UTF8ToString(text), {x : x, y : y, width : w, height : h});
 });
 
 struct Page {
@@ -73,6 +73,7 @@ struct Page {
   // arrived since then is answered with the field as it is now.
   bool fieldFocused = false;
   std::string fieldText;
+  platform::RectF fieldBounds;
   bool textArrived = false;
   float safeCss[4] = {0, 0, 0, 0};  // the page's safe area in CSS pixels: left, top, right, bottom
   // Scripts given to window.vorla.run, one at a time, one command a frame;
@@ -150,15 +151,35 @@ void followSafeArea() {
   page->sdl->setSafeArea({px(c[0] * sx), px(c[1] * sy), px(c[2] * sx), px(c[3] * sy)});
 }
 
+// Where an element is drawn, in CSS pixels of the page.
+platform::RectF cssBounds(const platform::Element& e) {
+  SdlBackend& sdl = *page->sdl;
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(sdl.window(), &ww, &wh);
+  SDL_GetRendererOutputSize(sdl.renderer(), &ow, &oh);
+  const float toCss = ow > 0 ? static_cast<float>(ww) / ow : 1;
+  platform::RectF r = e.worldRect();
+  platform::Vec2 a = sdl.view().toOutput({r.x, r.y});
+  platform::Vec2 b = sdl.view().toOutput({r.x + r.w, r.y + r.h});
+  return {std::min(a.x, b.x) * toCss, std::min(a.y, b.y) * toCss, std::abs(b.x - a.x) * toCss,
+          std::abs(b.y - a.y) * toCss};
+}
+
 void reportField() {
   const platform::InputField* f = page->engine->focusedField();
   const bool focused = f != nullptr;
   const std::string& text = f ? f->text() : std::string();
-  if (focused == page->fieldFocused && text == page->fieldText && !page->textArrived) return;
+  // The page's input lies over the field (which may slide in), so the
+  // browser keeps it in sight above the keyboard.
+  const platform::RectF r = f && f->element() ? cssBounds(*f->element()) : platform::RectF{};
+  const platform::RectF& was = page->fieldBounds;
+  const bool moved = std::abs(r.x - was.x) + std::abs(r.y - was.y) + std::abs(r.w - was.w) + std::abs(r.h - was.h) > 0.5f;
+  if (focused == page->fieldFocused && text == page->fieldText && !moved && !page->textArrived) return;
   page->fieldFocused = focused;
   page->fieldText = text;
+  page->fieldBounds = r;
   page->textArrived = false;
-  vorla_page_field(focused ? 1 : 0, text.c_str());
+  vorla_page_field(focused ? 1 : 0, text.c_str(), r.x, r.y, r.w, r.h);
 }
 
 // Typed text as SDL's own text input gives it: events of at most
@@ -238,26 +259,19 @@ void frame() {
 
 std::string elementsJson() {
   nlohmann::json list = nlohmann::json::array();
-  SdlBackend& sdl = *page->sdl;
-  int ww = 1, wh = 1, ow = 1, oh = 1;
-  SDL_GetWindowSize(sdl.window(), &ww, &wh);
-  SDL_GetRendererOutputSize(sdl.renderer(), &ow, &oh);
-  const float toCss = ow > 0 ? static_cast<float>(ww) / ow : 1;
   std::function<void(const platform::Element&)> walk = [&](const platform::Element& e) {
     if (!e.activeSelf()) return;
-    platform::RectF r = e.worldRect();
-    platform::Vec2 a = sdl.view().toOutput({r.x, r.y});
-    platform::Vec2 b = sdl.view().toOutput({r.x + r.w, r.y + r.h});
+    platform::RectF r = cssBounds(e);
     nlohmann::json item;
     item["path"] = e.path();
     auto* label = e.getComponent<platform::Label>();
     item["text"] = label ? label->text : "";
     item["button"] = e.getComponent<platform::Button>() != nullptr;
     item["field"] = e.getComponent<platform::InputField>() != nullptr;
-    item["x"] = std::min(a.x, b.x) * toCss;
-    item["y"] = std::min(a.y, b.y) * toCss;
-    item["width"] = std::abs(b.x - a.x) * toCss;
-    item["height"] = std::abs(b.y - a.y) * toCss;
+    item["x"] = r.x;
+    item["y"] = r.y;
+    item["width"] = r.w;
+    item["height"] = r.h;
     list.push_back(std::move(item));
     for (const auto& child : e.children()) walk(*child);
   };

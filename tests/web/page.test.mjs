@@ -12,8 +12,8 @@ import { MODES, backToMain, playGame, startGame } from "./player.mjs";
 
 const SHOTS = process.env.VORLA_WEB_SHOTS || path.join(path.dirname(SITE), "screenshots");
 const TRIALS = Number(process.env.VORLA_WEB_CLOSE_TRIALS || 20);
-// Each award trial plays a whole game first: a close and a crash.
-const AWARD_TRIALS = Number(process.env.VORLA_WEB_AWARD_TRIALS || 2);
+// Each award trial plays a whole game first.
+const AWARD_TRIALS = Number(process.env.VORLA_WEB_AWARD_TRIALS || 4);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let browser, server;
@@ -180,9 +180,10 @@ describe("web page on a phone", () => {
     const ctx = await phone(browser);
     let seed = 77;
     const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
-    // The wise one ends at the first wrong answer: a short game.
-    const mode = MODES.find((m) => m.name === "wise");
+    // The shortest games to a finish.
+    const quick = MODES.filter((m) => ["calculator", "duel"].includes(m.name));
     for (let trial = 0; trial < AWARD_TRIALS; trial++) {
+      const mode = quick[Math.floor(trial / 2) % quick.length];
       const page = await ctx.newPage();
       await open(page, server.url + `?seed=${trial + 301}`);
       const shown = [];  // [time, coins on screen]
@@ -205,12 +206,14 @@ describe("web page on a phone", () => {
       const deadline = Date.now() + 120000;
       while (!finishAt && Date.now() < deadline) await sleep(50);
       assert.ok(finishAt, `trial ${trial}: the finish screen`);
-      // Anywhere in the coin rain (a second's wait, then a coin every tenth).
-      const closeAt = finishAt + random() * 3500;
+      // Across the coin rain (a second's wait, then a coin every tenth), each
+      // trial at a random moment of its own stretch of it.
+      const closeAt = finishAt + ((trial + random()) / AWARD_TRIALS) * 3500;
       while (Date.now() < closeAt) await sleep(20);
       stop = true;
       await watch;
       const crash = trial % 2 === 1;
+      const closing = Date.now();
       const briefly = (p) => Promise.race([p.catch(() => {}), sleep(3000)]);
       if (crash) {
         const cdp = await ctx.newCDPSession(page);
@@ -218,16 +221,15 @@ describe("web page on a phone", () => {
       }
       await briefly(page.close({ runBeforeUnload: false }));
       await briefly(game);
-      const closed = Date.now();
-      const acknowledged = Math.max(0, ...shown.filter(([t]) => t <= closed - 1000).map(([, c]) => c));
+      const acknowledged = Math.max(0, ...shown.filter(([t]) => t <= closing - 1000).map(([, c]) => c));
       // The finish screen shown a second before the close: its award with it.
-      const award = closed - finishAt >= 1000 && score >= 2 ? 20 : 0;
+      const award = closing - finishAt >= 1000 && score >= 2 ? 20 : 0;
       const again = await ctx.newPage();
       await open(again, server.url + `?seed=${trial + 401}`);
       const files = await storedFiles(again);
       assert.ok(!files.some((f) => f.includes(".corrupt-")), `trial ${trial}: the store was not set aside: ${files}`);
       const coins = await mainCoins(again);
-      const why = `trial ${trial} (${crash ? "crash" : "close"} ${closed - finishAt} ms into the finish, score ${score}): ` +
+      const why = `trial ${trial} (${mode.name}, ${crash ? "crash" : "close"} ${closing - finishAt} ms into the finish, score ${score}): ` +
                   `${coins} coins after reopening, ${inGame} in the game, ${acknowledged} shown`;
       assert.ok(coins >= acknowledged, why);
       assert.ok(coins >= inGame + award, why);

@@ -81,8 +81,13 @@ describe("web page at home on a phone", () => {
     const word = ANSWERS.get(textOf(list, "Canvas/Question/TextQuestion"));
     assert.ok(word, "the player knows the word");
 
-    await tap(page, "Canvas/InputField");
+    const box = await tap(page, "Canvas/InputField");
     assert.ok(await typingFocused(page), "a press on the field gives the page's input the focus");
+    // Over the field, where the browser keeps it in sight above the keyboard.
+    await until("the input over the field", () => page.evaluate((f) => {
+      const r = document.activeElement.getBoundingClientRect();
+      return Math.abs(r.x - f.x) < 2 && Math.abs(r.y - f.y) < 2 && Math.abs(r.width - f.width) < 2;
+    }, box));
     // A wrong guess is judged wrong.
     await page.keyboard.type("xq");
     await until("the guess in the field", async () => (await fieldText(page)) === "xq");

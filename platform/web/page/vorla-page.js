@@ -91,6 +91,7 @@
   let typing = null;
   let sent = "";         // the input's text as the game was last told it
   let composing = false;
+  let fieldBox = null;   // where the focused field was last drawn
   function makeTyping() {
     const t = document.createElement("input");
     t.id = "typing";
@@ -102,7 +103,7 @@
     t.setAttribute("enterkeyhint", "done");
     t.setAttribute("aria-hidden", "true");
     t.tabIndex = -1;
-    // At the press, 16 px (a smaller font makes some phones zoom), unseen and
+    // Over the field, 16 px (a smaller font makes some phones zoom), unseen and
     // never in the way of a touch.
     t.style.cssText = "position:fixed;left:0;top:0;width:40px;height:24px;font-size:16px;opacity:0;" +
                       "border:0;padding:0;margin:0;pointer-events:none;color:transparent;background:transparent;caret-color:transparent";
@@ -138,18 +139,26 @@
     if (!composing && typing.value !== text) typing.value = text;
     if (!composing) sent = typing.value;
   }
+  function place(x, y, width, height) {
+    const w = Math.max(40, Math.min(innerWidth, width)), h = Math.max(24, Math.min(innerHeight, height));
+    typing.style.left = Math.max(0, Math.min(innerWidth - w, x)) + "px";
+    typing.style.top = Math.max(0, Math.min(innerHeight - h, y)) + "px";
+    typing.style.width = w + "px";
+    typing.style.height = h + "px";
+  }
   function focusTyping(x, y, text) {
     if (!typing) typing = makeTyping();
     composing = false;
     holdField(text);
-    typing.style.left = Math.max(0, Math.min(innerWidth - 40, x - 20)) + "px";
-    typing.style.top = Math.max(0, Math.min(innerHeight - 24, y - 12)) + "px";
+    const b = fieldBox;
+    if (b && x >= b.x && y >= b.y && x <= b.x + b.width && y <= b.y + b.height) place(b.x, b.y, b.width, b.height);
+    else place(x - 20, y - 12, 40, 24);
     // A keyboard the player closed opens again only for a new focus.
     if (document.activeElement === typing) typing.blur();
     typing.focus({ preventScroll: true });
   }
   // The game's field took or lost the focus, or its text changed.
-  function field(focused, text) {
+  function field(focused, text, bounds) {
     if (!focused) {
       if (typing && document.activeElement === typing) typing.blur();
       composing = false;
@@ -158,6 +167,10 @@
       return;
     }
     holdField(text);
+    if (bounds.width > 0) {
+      fieldBox = bounds;
+      place(bounds.x, bounds.y, bounds.width, bounds.height);
+    }
     if (document.activeElement !== typing) typing.focus({ preventScroll: true });
   }
   // A press on the field opens the keyboard in the press's own handler (a
