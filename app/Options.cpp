@@ -36,6 +36,9 @@ bool setValue(Options& o, std::string_view a, const char* v) {
     else o.error = "--data-dir needs a folder, not an empty name";
   } else if (a == "--screenshot") {
     o.screenshot = v;
+  } else if (a == "--prepare-pictures") {
+    if (*v) o.preparePictures = v;
+    else o.error = "--prepare-pictures needs a folder, not an empty name";
   } else if (a == "--script") {
     o.script = v;
   } else if (a == "--frames") {
@@ -82,7 +85,7 @@ bool setValue(Options& o, std::string_view a, const char* v) {
 }
 
 bool takesValue(std::string_view a) {
-  for (const char* name : {"--data-dir", "--screenshot", "--script", "--frames", "--frame-stats", "--config", "--size",
+  for (const char* name : {"--data-dir", "--screenshot", "--prepare-pictures", "--script", "--frames", "--frame-stats", "--config", "--size",
                            "--screen", "--seconds", "--seed"})
     if (a == name) return true;
   return false;
@@ -127,5 +130,7 @@ const char* Options::usage() {
          "                   measured after the first S seconds (for benchmarks)\n"
          "  --config KEY=VALUE  replace a value of assets/config/build.json for this run,\n"
          "                   e.g. notifications.endpoint=http://127.0.0.1:8000/messages.json\n"
+         "  --prepare-pictures DIR  rasterise the pictures the first screen draws into DIR,\n"
+         "                   then quit (the build ships them in assets/prepared)\n"
          "  --help           show this text\n";
 }

@@ -13,6 +13,7 @@ struct Options {
   std::string screen = "MainScene";
   std::optional<uint32_t> seed;
   std::string screenshot;  // picture written after --seconds, then quit
+  std::string preparePictures;  // the first screen's pictures rasterised into this folder (the build's)
   std::string script;      // commands replayed one a line
   bool listScreens = false;
   bool listElements = false;  // element paths of the screen shown at the end

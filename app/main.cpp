@@ -63,6 +63,9 @@ bool openBackend(platform::Engine& engine, const Options& opt, const std::filesy
   so.assetsDir = engine.app().assetsDir();
   // Another copy's folder gets no picture cache either.
   if (engine.ownsDataDir()) so.cacheDir = dataDir / "cache" / "pictures";
+  so.preparedDir = opt.preparePictures.empty() ? engine.app().assetsDir() / "prepared"
+                                               : std::filesystem::path(opt.preparePictures);
+  so.fillPrepared = !opt.preparePictures.empty();
   so.referenceSize = engine.referenceSize();
   if (opt.size) std::tie(so.width, so.height) = *opt.size;
   sdl = std::make_unique<platform::sdl::SdlBackend>(so);
@@ -101,7 +104,7 @@ int play(Runner& runner, platform::Engine& engine, const Options& opt, Script& s
   if (opt.frameStats) std::cout << runner.frameStats() << "\n";
   if (opt.listElements) printElementPaths(engine, std::cout);
   // Without a window and a script, the program tells what the screen shows.
-  else if (!window && opt.script.empty())
+  else if (!window && opt.script.empty() && opt.preparePictures.empty())
     for (const auto& text : runner.driver().labels()) std::cout << text << "\n";
   return rc;
 }
@@ -129,7 +132,7 @@ int main(int argc, char** argv) {
     }
   }
   const bool window = !opt.headless;
-  const bool pictures = !opt.screenshot.empty() || script.takesScreenshots();
+  const bool pictures = !opt.screenshot.empty() || script.takesScreenshots() || !opt.preparePictures.empty();
   if (window && !hasDisplay()) {
     std::fputs(kNoDisplay, stderr);
     return 3;
@@ -175,6 +178,7 @@ int main(int argc, char** argv) {
 
   Runner runner(engine, sdl.get(), window);
   int rc = play(runner, engine, opt, script, window);
+  if (rc == 0 && !opt.preparePictures.empty()) SDL_FreeSurface(sdl->capture(engine));
   engine.notifyQuit();
   platform::Speech::instance().shutdown();  // also when no screen holds a speaker
   engine.setBackend(nullptr);

@@ -96,13 +96,15 @@ bool SdlBackend::open(std::string& error) {
   if (!options_.hidden && options_.partialPresent) partial_ = PartialPresent::open(window_, renderer_);
   if (partial_) Log::info("Drawing only what changes (" + partial_->rendererName() + ")");
   painter_->textures().setCacheDir(options_.cacheDir);
+  painter_->textures().setPreparedDir(options_.preparedDir, options_.fillPrepared);
   if (!options_.cacheDir.empty()) {
     painter_->fonts().setLookupCache(options_.cacheDir.parent_path() / "fonts.txt");
     painter_->texts().setFirstPictureFile(options_.cacheDir.parent_path() / "first-picture-texts.bin");
   }
-  if (!options_.hidden) {
+  // The window's icon (prepared with the first screen's pictures).
+  if (!options_.hidden || options_.fillPrepared) {
     if (SDL_Surface* s = painter_->textures().rasterise(options_.assetsDir / "images" / "logo.svg", 64, 64)) {
-      SDL_SetWindowIcon(window_, s);
+      if (!options_.hidden) SDL_SetWindowIcon(window_, s);
       SDL_FreeSurface(s);
     }
   }

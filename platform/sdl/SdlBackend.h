@@ -29,6 +29,8 @@ class SdlBackend : public Backend {
     bool openUrls = true;           // hand addresses to the desktop
     std::filesystem::path assetsDir;
     std::filesystem::path cacheDir;  // rasterised pictures kept between runs (empty: none)
+    std::filesystem::path preparedDir;  // those the build rasterised (Textures::setPreparedDir)
+    bool fillPrepared = false;          // rasterised into preparedDir instead
     // On a software GL rasteriser, draw and send to the window only the
     // parts of a picture that changed (frames that change nothing are never
     // drawn either way).

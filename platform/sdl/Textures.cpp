@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "platform/sdl/ImageCodecs.h"
 #include "platform/Log.h"
@@ -65,6 +66,8 @@ struct CachedHeader {
 };
 // Larger pictures are rare and cheap to keep out of the folder.
 constexpr int kMaxCachedSide = 512;
+// A picture file larger than this is no picture of the game's.
+constexpr uintmax_t kMaxVectorBytes = uintmax_t{4} << 20;
 
 uint64_t fnv(const std::string& s) {
   uint64_t h = 1469598103934665603ull;
@@ -115,31 +118,36 @@ void writeCached(const std::filesystem::path& file, SDL_Surface* s) {
 }  // namespace
 
 SDL_Surface* Textures::rasterise(const std::filesystem::path& file, int w, int h) {
-  // The kept copy is named after the file, its size and time and the size
-  // drawn: an edited picture is rasterised afresh.
-  std::filesystem::path kept;
-  std::error_code ec;
-  if (!cacheDir_.empty() && w <= kMaxCachedSide && h <= kMaxCachedSide) {
+  // A kept copy is named after the picture's own bytes and the size drawn:
+  // an edited picture is rasterised afresh, wherever it lies.
+  std::string svg;
+  {
+    std::error_code ec;
     auto size = std::filesystem::file_size(file, ec);
-    auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
-    if (!ec) {
-      std::string key = file.string() + "|" + std::to_string(size) + "|" +
-                        std::to_string(static_cast<long long>(time.time_since_epoch().count())) + "|" + std::to_string(w) + "x" +
-                        std::to_string(h);
-      char name[40];
-      std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(fnv(key)));
-      kept = cacheDir_ / name;
-      if (SDL_Surface* s = readCached(kept)) return s;
-    }
+    std::ifstream in(file, std::ios::binary);
+    if (ec || size > kMaxVectorBytes || !in) return nullptr;
+    svg.resize(static_cast<size_t>(size));
+    if (!in.read(svg.data(), static_cast<std::streamsize>(svg.size()))) return nullptr;
+  }
+  std::string name;
+  if (w <= kMaxCachedSide && h <= kMaxCachedSide) {
+    char hex[48];
+    std::snprintf(hex, sizeof hex, "%016llx-%dx%d.px",
+                  static_cast<unsigned long long>(fnv(svg)), w, h);
+    name = hex;
+    for (const auto& dir : {preparedDir_, cacheDir_})
+      if (!dir.empty() && !fillPrepared_)
+        if (SDL_Surface* s = readCached(dir / name)) return s;
   }
   SDL_Surface* s = nullptr;
   const ImageCodecs& img = ImageCodecs::get();
   if (!img.ok) return nullptr;
-  if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
+  if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
     s = img.LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
   }
-  if (s && !kept.empty() && s->format->BytesPerPixel == 4) writeCached(kept, s);
+  const std::filesystem::path& keep = fillPrepared_ ? preparedDir_ : cacheDir_;
+  if (s && !name.empty() && !keep.empty() && s->format->BytesPerPixel == 4) writeCached(keep / name, s);
   return s;
 }
 

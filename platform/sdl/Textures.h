@@ -23,6 +23,14 @@ class Textures {
   // Where vector pictures are kept once rasterised, so that a start does not
   // rasterise them again (empty: not kept).
   void setCacheDir(std::filesystem::path dir) { cacheDir_ = std::move(dir); }
+  // Pictures rasterised when the game was built, looked for before the kept
+  // ones: the first screen's, at the sizes a window of the default size
+  // draws them, so that not even a first start rasterises them. With fill,
+  // what is rasterised is written there instead (how the build makes them).
+  void setPreparedDir(std::filesystem::path dir, bool fill = false) {
+    preparedDir_ = std::move(dir);
+    fillPrepared_ = fill;
+  }
   // A vector picture rasterised at about w x h (from the kept copy when
   // there is one); null when it cannot be read.
   SDL_Surface* rasterise(const std::filesystem::path& file, int w, int h);
@@ -61,7 +69,8 @@ class Textures {
   SDL_Texture* upload(SDL_Surface* s);
   SDL_Renderer* renderer_;
   std::filesystem::path imagesDir_;
-  std::filesystem::path cacheDir_;
+  std::filesystem::path cacheDir_, preparedDir_;
+  bool fillPrepared_ = false;
   std::map<std::tuple<std::string, int, int>, Entry> sprites_;
   std::map<std::tuple<int, int, int>, Entry> masks_;
   std::map<uint64_t, Entry> pictures_;

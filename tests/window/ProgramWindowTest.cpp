@@ -126,6 +126,16 @@ TEST(ProgramWindow, UnderXvfbTheMainScreenIsDrawnAndScriptsRunAsHeadless) {
   }
 }
 
+TEST(ProgramWindow, AFirstStartInAWindowOfTheDefaultSizeRasterisesNoPicture) {
+  TempDir d;
+  Outcome o = run(d, kGl + " xvfb-run -a -s '-screen 0 1280x1024x24'", "--frames 1");
+  ASSERT_EQ(o.code, 0) << o.err;
+  // The build prepared every picture the first screen draws, the icon too:
+  // none is rasterised, so none is kept in the data folder.
+  EXPECT_TRUE(std::filesystem::exists(d.path() / "data" / "preferences.sqlite"));
+  EXPECT_FALSE(std::filesystem::exists(d.path() / "data" / "cache" / "pictures"));
+}
+
 TEST(ProgramWindow, AWindowThatQuitsAtOnceKeepsWhatTheRunStoredAndPrinted) {
   TempDir d;
   for (int run_ = 0; run_ < 2; ++run_) {
