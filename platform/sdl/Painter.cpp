@@ -77,8 +77,11 @@ struct Mesh {
 // corner cells show the disc's quarters and whose edge cells stretch the
 // disc's middle row or column, which keeps the edges anti-aliased too.
 // A ring's middle cell would shade its whole area for no visible pixel:
-// with `hollow` it is left out.
-void nineSlice(Mesh& m, const SDL_FRect& r, float radius, int discRadius, const Shade& shade, bool hollow = false) {
+// with `hollow` it is left out. A disc's middle cell is the disc's centre
+// stretched, plain colour: with `middle` it goes there instead, to be drawn
+// with the white texel (without blending where it is opaque).
+void nineSlice(Mesh& m, const SDL_FRect& r, float radius, int discRadius, const Shade& shade, bool hollow = false,
+               Mesh* middle = nullptr) {
   // The middle cells sample half a texel around the disc's centre, not a
   // single point: SDL's software renderer draws a triangle whose texture
   // area is empty as plain colour. A middle row or column with no size is
@@ -105,8 +108,15 @@ void nineSlice(Mesh& m, const SDL_FRect& r, float radius, int discRadius, const 
     }
   for (int row = 0; row + 1 < static_cast<int>(ys.size()); ++row)
     for (int col = 0; col + 1 < cols; ++col) {
-      if (hollow && row == 1 && col == 1 && ys.size() == 4 && xs.size() == 4) continue;
       int a = base + row * cols + col;
+      if (row == 1 && col == 1 && ys.size() == 4 && xs.size() == 4 && (hollow || middle)) {
+        if (middle) {
+          int b = static_cast<int>(middle->v.size());
+          for (int k : {a, a + 1, a + cols + 1, a + cols}) middle->v.push_back(m.v[k]);
+          middle->quad(b, b + 1, b + 2, b + 3);
+        }
+        continue;
+      }
       m.quad(a, a + 1, a + cols + 1, a + cols);
     }
 }
@@ -632,8 +642,12 @@ void Painter::drawImage(Element* e, const RectF& world, Image* img, float alpha)
         bool partial = span.partial();
         SDL_Rect cut = fillCut(r, span);
         if (partial) setClip(&cut);
-        nineSlice(m, r, radius, radiusPx, shade);
+        // The four texels around the centre of a disc of two pixels or more
+        // are wholly covered: its middle is the white texel's colour.
+        Mesh middle;
+        nineSlice(m, r, radius, radiusPx, shade, false, radiusPx >= 2 ? &middle : nullptr);
         m.draw(*this, textures_.disc(radiusPx, 0, frame_));
+        middle.draw(*this, textures_.white());
         if (partial) setClip(nullptr);
       }
     }
