@@ -48,6 +48,7 @@ void TextToSpeechVorla::readTraduccion(const std::string& txt) {
 void TextToSpeechVorla::stop() { Speech::instance().stop(); }
 void TextToSpeechVorla::openSettings() { Speech::instance().openSettings(); }
 std::string TextToSpeechVorla::getEngineName() { return Speech::instance().defaultEngineName(); }
+bool TextToSpeechVorla::hasVoice() const { return Speech::instance().hasVoice(); }
 
 void TextToSpeechVorla::Destroy() {
   stop();

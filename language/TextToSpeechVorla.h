@@ -22,6 +22,8 @@ class TextToSpeechVorla : public platform::Component {
   void stop();
   void openSettings();
   std::string getEngineName();
+  // Whether the last text was given to a voice of its language.
+  bool hasVoice() const;
   void Destroy();
 
   // The speech locale of a language code.

@@ -1,11 +1,13 @@
 #include "modes/SpeakerButton.h"
 
+#include "language/Idioma.h"
 #include "language/TextToSpeechVorla.h"
 #include "modes/ButtonAnswer.h"
 #include "platform/Element.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Text.h"
+#include "shell/Util.h"
 
 namespace text = platform::text;
 
@@ -47,6 +49,8 @@ void SpeakerButton::press() {
     refresh();
   }
   readNow();
+  // Silence after a press would look like a broken button.
+  if (!TextToSpeechVorla::instance()->hasVoice()) Util::showToast(this, Idioma::getText("lectura_no_disponible"), 2.5);
 }
 
 void SpeakerButton::update() {

@@ -93,13 +93,15 @@ bool Speech::start() {
 }
 
 void Speech::initialise(const std::string& locale, const std::string&) {
-  if (!start() || locale == locale_) return;
+  voiceFound_ = start();
+  if (!voiceFound_ || locale == locale_) return;
   std::string wanted = text::toLower(locale);
   std::string language = wanted.substr(0, wanted.find('-'));
   if (setVoice(wanted) || setVoice(language)) {
     locale_ = locale;
     return;
   }
+  voiceFound_ = false;
   // The previous voice stays; say so once per locale.
   if (std::find(missingVoices_.begin(), missingVoices_.end(), locale) == missingVoices_.end()) {
     missingVoices_.push_back(locale);

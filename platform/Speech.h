@@ -34,6 +34,9 @@ class Speech {
   std::string voiceLanguage() const;
   std::string voiceName() const;
   const std::string& locale() const { return locale_; }
+  // Whether the last initialise found a voice for its locale (the language
+  // alone counts); false too when nothing can read aloud.
+  bool hasVoice() const { return voiceFound_; }
 
  private:
   Speech() = default;
@@ -41,6 +44,7 @@ class Speech {
   int rate_ = 0;  // 0 while shut down
   int lastRate_ = 0;
   bool failed_ = false;  // the synthesiser would not start: said once
+  bool voiceFound_ = false;
   std::string locale_;
   std::vector<std::string> missingVoices_;
 };

@@ -62,6 +62,20 @@ TEST(Speech, EachLanguageIsReadInItsVoice) {
   }
 }
 
+// The speaker tells the player when nothing reads the language; the voice of
+// the language alone counts, and a known locale after an unknown one has its
+// voice again.
+TEST(Speech, ALocaleWithNoVoiceIsSaidToHaveNone) {
+  Speaking s;
+  const std::pair<const char*, bool> cases[] = {{"fr-FR", true}, {"xx-XX", false}, {"fr-FR", true},
+                                                {"en-ZZ", true}, {"xx-XX", false}, {"xx-XX", false}};
+  for (const auto& [locale, found] : cases) {
+    SCOPED_TRACE(locale);
+    Speech::instance().initialise(locale, TextToSpeechVorla::preferredEngine);
+    EXPECT_EQ(Speech::instance().hasVoice(), found);
+  }
+}
+
 TEST(Speech, AQuestionOfEveryQuestionLanguageIsSpoken) {
   Speaking s;
   TextToSpeechVorla::saveSound(true);

@@ -59,7 +59,7 @@ const std::vector<std::string> kCodeTags = {
     // sharing on a desktop: the text goes to the clipboard
     "compartir_copiado", "compartir_no_copiado",
     // reading aloud
-    "lectura_activada",
+    "lectura_activada", "lectura_no_disponible",
     // reporting a question from a game screen
     "reportar_pregunta", "reportar_asunto", "reportar_cuerpo", "reportar_pregunta_mail", "reportar_respuesta_mail",
     "reportar_idioma_mail",
