@@ -31,6 +31,9 @@ class Backend {
   // Seconds of game time a filled picture whose amount changes by `rate` a
   // second still shows the same pixels (0: not known, every change may show).
   virtual double fillHoldsFor(const Image&, float /*rate*/) const { return 0; }
+  // Hands a text to the system's share sheet; false where there is none
+  // (the caller copies it to the clipboard instead).
+  virtual bool shareText(const std::string&) { return false; }
 };
 
 // No window: nothing is drawn, sounds, speech, addresses and the clipboard

@@ -105,7 +105,8 @@ void Util::share(const std::string& txt, platform::Component* host) {
     platform::Log::info("share: " + shared);
     return;
   }
-  // A desktop has no share sheet: the text goes to the clipboard, to paste
+  if (platform::Engine::current().backend().shareText(shared)) return;
+  // No share sheet (a desktop): the text goes to the clipboard, to paste
   // wherever the player wants it.
   bool copied = platform::Engine::current().backend().setClipboardText(shared);
   showToast(host, Idioma::getText(copied ? "compartir_copiado" : "compartir_no_copiado"), 2.5);

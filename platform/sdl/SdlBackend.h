@@ -65,6 +65,7 @@ class SdlBackend : public Backend {
   // page; anything else is refused.
   bool openUrl(const std::string& url) override;
   bool setClipboardText(const std::string& text) override;
+  bool shareText(const std::string& text) override;
   double fillHoldsFor(const Image& img, float rate) const override;
 
   // Draws the current picture afresh and writes it as PNG.

@@ -51,6 +51,12 @@ EM_JS(void, vorla_fetch_start, (int id, const char* url, int timeoutMs, int maxB
   (async () => {
     try {
       const r = await fetch(address, {signal: abort.signal, credentials: "omit", redirect: "follow"});
+      // A length announced over the cap is refused before its body comes.
+      if (Number(r.headers.get("Content-Length")) > maxBytes) {
+        abort.abort();
+        done(0, null, 2, "answer larger than " + maxBytes + " bytes");
+        return;
+      }
       const reader = r.body ? r.body.getReader() : null;
       const parts = [];
       let size = 0;

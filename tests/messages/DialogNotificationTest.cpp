@@ -400,6 +400,35 @@ TEST(DialogNotification, TheMakersToolWarnsAboveTheLengthShownWhole) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "m.json"));
 }
 
+// A web page reads the answer only when its host allows the page's origin:
+// the tool writes that header for a host, from an origin and nothing else.
+TEST(DialogNotification, TheMakersToolPrintsTheHeaderForAWebPage) {
+  std::string tool = (testing_support::sourceDir() / "tools/announcement/make_announcement.py").string();
+  struct Case {
+    const char* args;
+    int rc;
+    const char* printed;
+  } cases[] = {
+      {"--cors https://play.example.org", 0, "add_header Access-Control-Allow-Origin \"https://play.example.org\" always;\n"},
+      {"--cors http://127.0.0.1:8000 --host headers", 0, "/messages.json\n  Access-Control-Allow-Origin: http://127.0.0.1:8000\n"},
+      {"--cors '*'", 0, "add_header Access-Control-Allow-Origin \"*\" always;\n"},
+      // Anything beyond an origin could end the header and start another.
+      {"--cors 'https://a.org\" always; add_header X y'", 1, ""},
+      {"--cors https://a.org/news", 1, ""},
+      {"--cors ftp://a.org", 1, ""},
+      {"--cors ''", 1, ""},
+  };
+  for (const auto& c : cases) {
+    FILE* p = popen(("python3 -B " + tool + " " + c.args + " 2>/dev/null").c_str(), "r");
+    std::string printed;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) printed.append(buf, n);
+    EXPECT_EQ(WEXITSTATUS(pclose(p)), c.rc) << c.args;
+    EXPECT_EQ(printed, c.printed) << c.args;
+  }
+}
+
 TEST(DialogNotification, TheMakersToolWritesAnswersTheGameShows) {
   Announcements a;
   std::string file;

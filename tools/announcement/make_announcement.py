@@ -34,9 +34,18 @@ Examples:
 
 An empty answer changes nothing (players keep the last message), so withdraw a
 message with --none rather than by emptying the file.
+
+The game in a web page reads the answer (and the pictures) through the
+browser, which hands it over only when the host allows the page's origin with
+the header "Access-Control-Allow-Origin: <origin of the page>". --cors ORIGIN
+prints that as a host's configuration (--host: nginx's add_header line, or
+"headers" for the entry of the _headers file of Netlify and Cloudflare Pages):
+  tools/announcement/make_announcement.py --cors https://play.example.org
+  tools/announcement/make_announcement.py --cors https://play.example.org --host headers
 """
 
 import argparse
+import re
 import sys
 
 PICTURE_TYPES = {3, 6, 7}
@@ -81,6 +90,20 @@ def announcement(msg_id, msg_type, package, text, picture):
     return "[" + ",".join('"' + f + '"' for f in fields) + "]"
 
 
+# An origin is a scheme, a host and maybe a port, nothing more: a header
+# line is written from it.
+ORIGIN = re.compile(r"^(\*|https?://[A-Za-z0-9.-]+(:[0-9]{1,5})?)$")
+
+
+def cors_line(origin, host, path):
+    if not ORIGIN.match(origin):
+        raise ValueError(f"--cors needs the page's origin, such as https://play.example.org, not {origin!r}")
+    if host == "nginx":
+        return f'add_header Access-Control-Allow-Origin "{origin}" always;'
+    # The _headers file wants the path, then its headers indented below it.
+    return f"/{path}\n  Access-Control-Allow-Origin: {origin}"
+
+
 def main(argv):
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--id", help="message id; a new id is a new message")
@@ -90,8 +113,20 @@ def main(argv):
     p.add_argument("--text", help="message text (type 6: the app's name; type 7: 'Title: https://...')")
     p.add_argument("--picture", default="", help="picture id on the image host (types 3, 6, 7)")
     p.add_argument("--none", action="store_true", help="write an answer that carries no message")
-    p.add_argument("-o", "--output", required=True, help="file to write (served by the endpoint)")
+    p.add_argument("-o", "--output", help="file to write (served by the endpoint)")
+    p.add_argument("--cors", metavar="ORIGIN", help="print the host configuration that lets a web page of that origin read it")
+    p.add_argument("--host", choices=("nginx", "headers"), default="nginx", help="the host --cors writes for")
     a = p.parse_args(argv)
+    if a.cors is not None:
+        try:
+            print(cors_line(a.cors, a.host, a.output.rsplit("/", 1)[-1] if a.output else "messages.json"))
+        except ValueError as e:
+            print(f"make_announcement: {e}", file=sys.stderr)
+            return 1
+        if a.id is None and not a.none:
+            return 0
+    if a.output is None:
+        p.error("-o is needed")
     try:
         if a.none:
             # A record of type 0 replaces the kept one and is never shown.

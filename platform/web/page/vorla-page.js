@@ -42,6 +42,14 @@
   const args = [];
   if (/^\d+$/.test(params.get("seed") || "")) args.push("--seed", params.get("seed"));
   if (/^[A-Za-z]+$/.test(params.get("screen") || "")) args.push("--screen", params.get("screen"));
+  // Values of assets/config/build.json for this page, as the desktop's
+  // --config: set by the host's own script before this one (never from the
+  // address, which anyone can write), e.g. the announcement endpoint.
+  const config = window.vorlaConfig;
+  if (config && typeof config === "object") {
+    for (const [key, value] of Object.entries(config))
+      if (/^[A-Za-z0-9_.]+$/.test(key) && typeof value === "string") args.push("--config", key + "=" + value);
+  }
 
   let readyResolve;
   const ready = new Promise((r) => { readyResolve = r; });
