@@ -133,6 +133,19 @@ export function pressable(e, viewport) {
   return cx > 0 && cy > 0 && cx < viewport.width && cy < viewport.height;
 }
 
+// Waits until nothing on the screen moves any more (screens slide their
+// buttons in), so a picture shows the screen at rest.
+export async function settled(page, timeout = 5000) {
+  const key = (list) => list.map((e) => `${e.path}@${Math.round(e.x)},${Math.round(e.y)},${Math.round(e.width)}`).join("|");
+  let before = key(await elements(page));
+  for (const end = Date.now() + timeout; Date.now() < end;) {
+    await new Promise((r) => setTimeout(r, 150));
+    const now = key(await elements(page));
+    if (now === before) return;
+    before = now;
+  }
+}
+
 // A real touch: the browser's own touch events at the element's middle.
 // Waits for the element to stop moving (screens slide their buttons in).
 export async function tap(page, p) {

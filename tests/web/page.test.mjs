@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { SITE, elements, launch, number, open, phone, pressable, serve, tap, textOf, waitScreen } from "./lib.mjs";
+import { SITE, elements, launch, number, open, phone, pressable, serve, settled, tap, textOf, waitScreen } from "./lib.mjs";
 import { MODES, backToMain, playGame, startGame } from "./player.mjs";
 
 const SHOTS = process.env.VORLA_WEB_SHOTS || path.join(path.dirname(SITE), "screenshots");
@@ -61,6 +61,7 @@ describe("web page on a phone", () => {
     const ctx = await phone(browser);
     const page = await ctx.newPage();
     const errors = await open(page, server.url + "?seed=7");
+    await settled(page);
     await page.screenshot({ path: path.join(SHOTS, "web_main.png") });
     let coins = await settledCoins(page);
     const bests = {};
@@ -98,12 +99,12 @@ describe("web page on a phone", () => {
     await open(page, server.url + "?seed=11");
     await settledCoins(page);
     await startGame(page, MODES.find((m) => m.n === 2));
-    await sleep(700);
+    await settled(page);
     const question = textOf(await elements(page), "Canvas/Question/TextQuestion");
     assert.ok(question && question.length > 5, "a question is shown");
     await page.screenshot({ path: path.join(SHOTS, "web_question.png") });
     await page.setViewportSize({ width: 844, height: 390 });
-    await sleep(700);
+    await settled(page);
     const wide = await elements(page);
     assert.equal(textOf(wide, "Canvas/Question/TextQuestion"), question, "the same question after turning");
     for (const e of wide.filter((x) => /^Canvas\/ButtonAnswer\d$/.test(x.path))) {
@@ -119,7 +120,7 @@ describe("web page on a phone", () => {
     assert.equal(await page.evaluate(() => window.vorla.screen()), "GameSceneDiez");
     await backToMain(page);
     await page.setViewportSize({ width: 844, height: 390 });
-    await sleep(700);
+    await settled(page);
     await page.screenshot({ path: path.join(SHOTS, "web_main_landscape.png") });
     await ctx.close();
   });
