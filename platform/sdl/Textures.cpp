@@ -197,15 +197,22 @@ SDL_Texture* Textures::disc(int r, int inner, uint64_t frame) {
   }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2 * r, 2 * r, 32, SDL_PIXELFORMAT_ARGB8888);
   if (s) {
+    // One quarter is worked out, the others are its mirror images; the
+    // distance as hypotf takes it, in double and rounded to float.
     auto* px = static_cast<uint32_t*>(s->pixels);
-    for (int y = 0; y < 2 * r; ++y)
-      for (int x = 0; x < 2 * r; ++x) {
-        float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+    const int stride = s->pitch / 4;
+    for (int y = 0; y < r; ++y) {
+      uint32_t* row = px + y * stride;
+      for (int x = 0; x < r; ++x) {
+        double dx = x + 0.5f - r, dy = y + 0.5f - r;
+        float d = static_cast<float>(std::sqrt(dx * dx + dy * dy));
         float a = coverage(d, static_cast<float>(r));
         if (inner > 0) a -= coverage(d, static_cast<float>(inner));
         uint32_t alpha = static_cast<uint32_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
-        px[y * (s->pitch / 4) + x] = (alpha << 24) | 0xFFFFFF;
+        row[x] = row[2 * r - 1 - x] = (alpha << 24) | 0xFFFFFF;
       }
+      std::memcpy(px + (2 * r - 1 - y) * stride, row, 8u * r);
+    }
   }
   SDL_Texture* t = upload(s);
   masks_[key] = {t, frame};
