@@ -394,7 +394,6 @@ int main(int argc, char** argv) {
 
   SdlBackend::Options so;
   so.title = engine.app().productName();
-  so.partialPresent = false;
   so.assetsDir = engine.app().assetsDir();
   so.cacheDir = eo.dataDir / "cache" / "pictures";
   so.referenceSize = engine.referenceSize();

@@ -43,6 +43,8 @@ bool hasWord(const char* list, const char* word) {
 }
 }  // namespace
 
+void PartialPresent::prepare() {}
+
 std::unique_ptr<PartialPresent> PartialPresent::open(SDL_Window* window, SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   if (!window || !renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0)

@@ -11,9 +11,12 @@ namespace platform::sdl {
 // rasteriser every pixel drawn and every pixel sent to the X server costs
 // CPU. With GLX_MESA_copy_sub_buffer the back buffer is never swapped, so it
 // keeps the last picture: the painter draws again only what changed, and
-// only those rectangles are copied to the window.
+// only those rectangles are copied to the window. A page's canvas asked to
+// keep its drawing buffer works the same way, the browser showing it whole.
 class PartialPresent {
  public:
+  // Before the renderer is made: asks for the GL context that open() needs.
+  static void prepare();
   // None where this does not pay or cannot work: not SDL's OpenGL renderer
   // on X11, a hardware GL driver (it redraws a screen for almost nothing and
   // paces presents to the display), or no copy of part of a buffer.

@@ -85,6 +85,7 @@ bool SdlBackend::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 270, 480);
+  if (!options_.hidden && options_.partialPresent) PartialPresent::prepare();
   renderer_ = SDL_CreateRenderer(window_, -1, options_.hidden ? 0 : SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {

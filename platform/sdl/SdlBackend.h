@@ -31,7 +31,7 @@ class SdlBackend : public Backend {
     std::filesystem::path cacheDir;  // rasterised pictures kept between runs (empty: none)
     std::filesystem::path preparedDir;  // those the build rasterised (Textures::setPreparedDir)
     bool fillPrepared = false;          // rasterised into preparedDir instead
-    // On a software GL rasteriser, draw and send to the window only the
+    // On a software GL rasteriser or a page's canvas, draw and show only the
     // parts of a picture that changed (frames that change nothing are never
     // drawn either way).
     bool partialPresent = true;
