@@ -34,9 +34,10 @@ vorla_web_library(nlohmann_json::nlohmann_json)
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 add_library(PkgConfig::ESPEAK INTERFACE IMPORTED GLOBAL)
 
-# Coroutines of libc++ 13 and C++ exceptions, everywhere.
+# Coroutines of libc++ 13 and C++ exceptions, everywhere; the exceptions are
+# WebAssembly's own, not calls out to JavaScript around every call that may throw.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 # The web stand-ins of PartialPresent and WebClient leave desktop fields unused.
 add_compile_options(-Wno-unused-private-field)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
