@@ -5,6 +5,7 @@
 (function () {
   const DATA = "/data";
   const ASSETS = "/package/assets";
+  const WASM = "vorla-trivia.wasm";
   const SYNC_EVERY_MS = 400;  // what the game shows is stored within a second
 
   function showMessage(text) {
@@ -267,31 +268,64 @@
     },
   };
 
-  async function start() {
-    if (typeof WebAssembly !== "object" || !hasWebGL()) {
-      showMessage("Vorla Trivia needs a browser with WebAssembly and WebGL. " +
-                  "Please open it in a current browser with hardware acceleration turned on.");
-      return;
-    }
-    storageOk = await probeStorage();
-    const canvas = document.getElementById("canvas");
-    await new Promise((resolve, reject) => {
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
       const s = document.createElement("script");
-      s.src = "vorla-trivia.js";
+      s.src = src;
       s.onload = resolve;
-      s.onerror = () => reject(new Error("vorla-trivia.js did not load"));
+      s.onerror = () => reject(new Error(src + " did not load"));
       document.body.appendChild(s);
     });
-    game = await VorlaTrivia({
+  }
+
+  // The program is compiled while it downloads, from a request made as the
+  // page starts; a host that does not serve it as application/wasm gets a
+  // second request, compiled whole.
+  function instantiateFrom(request) {
+    return (imports, receive) => {
+      request
+        .then((r) => {
+          if (!r.ok) throw new Error("vorla-trivia.wasm: status " + r.status);
+          return WebAssembly.instantiateStreaming(r, imports).catch(() =>
+            fetch(WASM, {credentials: "same-origin"})
+              .then((again) => again.arrayBuffer())
+              .then((bytes) => WebAssembly.instantiate(bytes, imports)));
+        })
+        .then((made) => receive(made.instance, made.module))
+        .catch(failed);
+      return {};
+    };
+  }
+
+  // The downloads, the storage probe and the program's compilation run side
+  // by side; main runs once all of them are done.
+  async function start() {
+    if (typeof WebAssembly !== "object") return unsupported();
+    const wasm = fetch(WASM, {credentials: "same-origin"});
+    wasm.catch(() => {});  // reported where it is used
+    const script = loadScript("vorla-trivia.js");
+    const storage = probeStorage();
+    await script;
+    const canvas = document.getElementById("canvas");
+    const made = VorlaTrivia({
       canvas: canvas,
       vorlaPage: page,
       print: (t) => console.log(t),
       printErr: (t) => console.warn(t),
+      instantiateWasm: instantiateFrom(wasm),
       preRun: [(m) => {
         m.FS.mkdir(DATA);
-        if (storageOk) {
+        m.addRunDependency("vorla-storage");
+        storage.then((ok) => {
+          storageOk = ok;
+          if (!ok) {
+            // The game plays and says that its progress is not kept, as for
+            // a folder it cannot write.
+            m.FS.chmod(DATA, 0o555);
+            m.removeRunDependency("vorla-storage");
+            return;
+          }
           m.FS.mount(m.IDBFS, {}, DATA);
-          m.addRunDependency("vorla-storage");
           m.FS.syncfs(true, (err) => {
             if (err) {
               console.warn("vorla: storage not read", err);
@@ -300,13 +334,12 @@
             }
             m.removeRunDependency("vorla-storage");
           });
-        } else {
-          // The game plays and says that its progress is not kept, as for a
-          // folder it cannot write.
-          m.FS.chmod(DATA, 0o555);
-        }
+        });
       }],
     });
+    // Asked while the program downloads and compiles.
+    if (!hasWebGL()) return unsupported();
+    game = await made;
     canvas.addEventListener("touchend", (e) => {
       const t = e.changedTouches[0];
       if (t) pressed(t.clientX, t.clientY, true);
@@ -321,8 +354,15 @@
     setInterval(syncNow, SYNC_EVERY_MS);
   }
 
-  start().catch((e) => {
+  function unsupported() {
+    showMessage("Vorla Trivia needs a browser with WebAssembly and WebGL. " +
+                "Please open it in a current browser with hardware acceleration turned on.");
+  }
+
+  function failed(e) {
     console.error(e);
     showMessage("Vorla Trivia could not start: " + (e && e.message || e));
-  });
+  }
+
+  start().catch(failed);
 })();
