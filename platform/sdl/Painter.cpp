@@ -412,12 +412,24 @@ void Painter::playPart(const SDL_Rect& part) {
     const Command& c = commands_[k];
     if (!SDL_HasIntersection(&c.bounds, &part)) continue;
     if (!c.texture) {
-      // A clear ignores the clip: the part is filled instead.
+      // A clear ignores the clip: the part is filled instead, by the same
+      // textured draw as everything else (a GL renderer then makes no
+      // program of its own for it).
       SDL_RenderSetClipRect(renderer_, &part);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
-      SDL_RenderFillRect(renderer_, &part);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      if (SDL_Texture* fill = textures_.opaqueWhite()) {
+        const SDL_Color fillColor{c.color.r, c.color.g, c.color.b, 255};
+        const float x0 = static_cast<float>(part.x), y0 = static_cast<float>(part.y);
+        const float x1 = x0 + static_cast<float>(part.w), y1 = y0 + static_cast<float>(part.h);
+        const SDL_Vertex v[4] = {{{x0, y0}, fillColor, {0, 0}}, {{x1, y0}, fillColor, {1, 0}},
+                                 {{x1, y1}, fillColor, {1, 1}}, {{x0, y1}, fillColor, {0, 1}}};
+        const int i[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, fill, v, 4, i, 6);
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
+        SDL_RenderFillRect(renderer_, &part);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      }
       continue;
     }
     SDL_Rect clip;

@@ -101,13 +101,16 @@ bool SdlBackend::open(std::string& error) {
     painter_->fonts().setLookupCache(options_.cacheDir.parent_path() / "fonts.txt");
     painter_->texts().setFirstPictureFile(options_.cacheDir.parent_path() / "first-picture-texts.bin");
   }
-  // The window's icon (prepared with the first screen's pictures).
+#ifndef __EMSCRIPTEN__
+  // The window's icon (prepared with the first screen's pictures); a page's
+  // icon is the page's own.
   if (!options_.hidden || options_.fillPrepared) {
     if (SDL_Surface* s = painter_->textures().rasterise(options_.assetsDir / "images" / "logo.svg", 64, 64)) {
       if (!options_.hidden) SDL_SetWindowIcon(window_, s);
       SDL_FreeSurface(s);
     }
   }
+#endif
   // Text input (and an on-screen keyboard where there is one) only while a
   // field has the focus.
   SDL_StopTextInput();
