@@ -95,7 +95,7 @@ class DesktopBanner : public BannerView, public std::enable_shared_from_this<Des
 class DesktopInterstitial : public InterstitialAd, public std::enable_shared_from_this<DesktopInterstitial> {
  public:
   DesktopInterstitial(std::shared_ptr<DesktopAds::Shared> s, std::string unitId)
-      : s_(std::move(s)), unitId_(std::move(unitId)), creative_(s_->pick()) {}
+      : s_(std::move(s)), unitId_(std::move(unitId)) {}
 
   bool canShowAd() const override { return !shown_ && !destroyed_; }
   void show() override {
@@ -110,7 +110,9 @@ class DesktopInterstitial : public InterstitialAd, public std::enable_shared_fro
           self->onAdFullScreenContentFailed({"1", "The interstitial could not be shown."});
         return;
       }
-      self->s_->buildFullScreen(Kind::Interstitial, self->creative_, [weak](bool) {
+      // Chosen as it shows, not as it loads: in the language of the moment,
+      // and never for the mode that is starting.
+      self->s_->buildFullScreen(Kind::Interstitial, self->s_->pick(), [weak](bool) {
         auto me = weak.lock();
         if (me && me->onAdFullScreenContentClosed) me->onAdFullScreenContentClosed();
       }, [weak] {
@@ -130,7 +132,6 @@ class DesktopInterstitial : public InterstitialAd, public std::enable_shared_fro
  private:
   std::shared_ptr<DesktopAds::Shared> s_;
   std::string unitId_;
-  HouseCreative creative_;
   bool shown_ = false, destroyed_ = false;
 };
 

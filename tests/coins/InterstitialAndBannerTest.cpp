@@ -5,6 +5,7 @@
 
 #include "language/Idioma.h"
 #include "platform/Label.h"
+#include "shell/GameModes.h"
 #include "shell/GamePref.h"
 #include "shell/SceneManagerVorla.h"
 #include "platform/Image.h"
@@ -256,4 +257,25 @@ TEST(Banner, ANewLanguageBringsABannerInIt) {
     EXPECT_EQ(words().find("Anuncio"), std::string::npos) << words();
     EXPECT_NE(words().find("nzeige"), std::string::npos) << words();  // "Anzeige", "Testanzeige"
   }
+}
+
+TEST(Interstitial, OffersWhatFitsTheMomentItShowsNotTheMomentItLoaded) {
+  // Loaded in Spanish while the wise mode was the last one played.
+  AdsGame g;
+  g.todayAlreadyAwarded();
+  GamePref::saveGameMode(1);
+  g.driver->open("MainScene");
+  g.driver->seconds(1);
+  Idioma::changeLanguageStatic("de");
+  g.driver->seconds(1.5);
+  SceneManagerVorla::goToScene(2);  // the ten-question mode starts with one
+  g.driver->frames(2);
+  ASSERT_TRUE(g.showing(Kind::Interstitial));
+  std::string words;
+  for (platform::Label* l : g.ads().shown(Kind::Interstitial)->getComponentsInChildren<platform::Label>())
+    words += l->text + "|";
+  EXPECT_EQ(words.find("Jugar ahora"), std::string::npos) << words;
+  EXPECT_NE(words.find("nzeige"), std::string::npos) << words;
+  EXPECT_EQ(words.find(Idioma::getText(GameModes::find(2)->titleTag) + "|"), std::string::npos)
+      << "an offer of the mode that is starting: " << words;
 }
