@@ -3,6 +3,7 @@
 #include "language/TextScript.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
 #include "platform/Layer.h"
 #include "platform/Log.h"
 #include "shell/Util.h"
@@ -118,14 +119,22 @@ void ButtonDropdown::setPanelPosition(Vec2 p) {
 }
 
 // While the menu is down (or still sliding up) it is drawn over the screen;
-// only while down does it take the pointer and the keys, and a press beside
-// the panel closes it.
+// only while down does it take the keys and the panel's presses, and a press
+// beside the panel closes it. Sliding up, the menu button still answers (the
+// player may want the menu back at once) and every other press goes through.
 void ButtonDropdown::syncLayer() {
   bool down = !isOpen;
   bool away = !panelDropdown || !panelDropdown->activeSelf() || panelPosition() == upPos;
   if (auto* layer = getComponent<Layer>()) {
-    layer->takesInput = down;
+    layer->takesInput = down || !away;
+    layer->letsThrough = !down;
+    layer->closesOnBack = down;
     layer->setEnabled(down || !away);
+  }
+  if (panelDropdown) {
+    auto* group = panelDropdown->getComponent<CanvasGroup>();
+    if (!group) group = panelDropdown->addComponent<CanvasGroup>();
+    group->blocksRaycasts = down;
   }
   if (Element* shade = element()->findChild("MenuShade")) shade->setActive(down);
 }

@@ -160,6 +160,38 @@ TEST(SideMenu, WhileDownItTakesKeysAndPressesAndEscapeClosesIt) {
   EXPECT_EQ(m.engine->find("Canvas/Menu")->getComponent<Layer>()->isActiveAndEnabled(), false);
 }
 
+TEST(SideMenu, TheMenuButtonAnswersAPressWhileThePanelSlidesUp) {
+  Main m;
+  // Presses where the player's finger lands, not handed to an element.
+  auto press = [&](const std::string& path) {
+    Vec2 c = m.engine->find(path)->worldRect().center();
+    m.engine->pointerDown(c);
+    m.engine->pointerUp(c);
+    m.driver->frames(1);
+  };
+  press("Canvas/Menu/ButtonMenu");
+  m.driver->seconds(0.5);
+  ASSERT_FALSE(m.menu()->isOpen);
+  press("Canvas/Menu/VerticalLayout/ButtonShare");
+  m.driver->frames(2);
+  ASSERT_TRUE(m.menu()->isOpen);
+  ASSERT_LT(m.menu()->panelPosition().y, 55) << "the panel is up already";
+  // The entries on their way up take no press; the menu button brings them down again.
+  Util::lastOpenedUrl().clear();
+  press("Canvas/Menu/VerticalLayout/ButtonRate");
+  EXPECT_EQ(Util::lastOpenedUrl(), "");
+  EXPECT_TRUE(m.menu()->isOpen);
+  press("Canvas/Menu/ButtonMenu");
+  EXPECT_FALSE(m.menu()->isOpen);
+  m.driver->seconds(0.5);
+  EXPECT_FALSE(m.menu()->isOpen);
+  EXPECT_FLOAT_EQ(m.menu()->panelPosition().y, -725);
+  // Escape reaches the open menu again and closes it.
+  m.driver->key(Key::Escape);
+  EXPECT_TRUE(m.menu()->isOpen);
+  EXPECT_FALSE(m.engine->quitRequested());
+}
+
 TEST(SideMenu, ShowingTheMenuPutsTheTimeScaleBackToNormal) {
   MenuOnly m(true);
   m.engine->clock().setTimeScale(0);
