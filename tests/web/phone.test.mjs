@@ -1,6 +1,7 @@
 // The page at home on a phone, in Debian's chromium headless as a phone:
 // the phone's keyboard in the challenge, the safe area, a hidden page, long
-// press and double tap, and sound after the first touch. Touches are real
+// press and double tap, sound after the first touch, and the side menu
+// brought back at once after a choice. Touches are real
 // ones at the elements' bounds.
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -233,6 +234,26 @@ describe("web page at home on a phone", () => {
     await until("the about dialog to close", async () => !(await aboutShown()), 5000);
 
     await until("sound after the touches", running, 5000);
+    await ctx.close();
+  });
+
+  test("the side menu comes back at a tap while it still slides away after Share", async () => {
+    const ctx = await phone(browser);
+    const page = await ctx.newPage();
+    await open(page, server.url);
+    await quietMain(page);
+    const entry = "Canvas/Menu/VerticalLayout/ButtonShare";
+    const down = async () => {
+      const e = await element(page, entry);
+      return pressable(e, page.viewportSize()) && (await element(page, "Canvas/Menu/MenuShade")) !== null;
+    };
+    await tap(page, "Canvas/Menu/ButtonMenu");
+    await until("the menu", down, 5000);
+    await tap(page, entry);  // no share sheet here: copied, with a toast
+    await tap(page, "Canvas/Menu/ButtonMenu");
+    await until("the menu again", down, 5000);
+    await sleep(800);
+    assert.ok(await down(), "the menu closed again by itself");
     await ctx.close();
   });
 });
