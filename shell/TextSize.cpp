@@ -28,15 +28,5 @@ void TextSizeButton::next() {
   int size = (TextSize::get() + 1) % TextSize::COUNT;
   TextSize::set(size);
   std::string text = Idioma::getText(TextSize::tagOf(size));
-  // Presses in a row: the toast of the first one says the size now chosen.
-  if (platform::Label* shown = toast_.get()) {
-    shown->setText(text);
-    stopAllRoutines();
-    startRoutine(Util::hideToasts(1.5));
-    return;
-  }
-  Util::showToast(this, text, 1.5);
-  platform::Element* toast = platform::Engine::current().findWithTag(Util::TOAST_TAG);
-  if (toast && toast->name() == Util::TOAST_TEMPLATE)
-    if (platform::Element* label = toast->findDeep("TextToast")) toast_.reset(label->getComponent<platform::Label>());
+  Util::retellToast(this, toast_, text, 1.5);
 }

@@ -35,6 +35,23 @@ void Util::showToast(platform::Component* owner, const std::string& text, double
   if (owner && !owner->isDestroyed() && owner->element()) owner->startRoutine(hideToasts(seconds));
 }
 
+void Util::retellToast(platform::Component* owner, platform::Ref<platform::Label>& shown, const std::string& text,
+                       double seconds) {
+  if (!owner) return;
+  if (platform::Label* l = shown.get()) {
+    l->setText(text);
+    owner->stopAllRoutines();
+    owner->startRoutine(hideToasts(seconds));
+    return;
+  }
+  auto& engine = platform::Engine::current();
+  if (engine.findWithTag(TOAST_TAG)) return;  // someone else's toast is up
+  showToast(owner, text, seconds);
+  platform::Element* toast = engine.findWithTag(TOAST_TAG);
+  if (toast && toast->name() == TOAST_TEMPLATE)
+    if (platform::Element* label = toast->findDeep("TextToast")) shown.reset(label->getComponent<platform::Label>());
+}
+
 void Util::delayAction(platform::Component* owner, double dTime, std::function<void()> callback) {
   if (!owner) return;
   owner->startRoutine(delayed(dTime, std::move(callback)));

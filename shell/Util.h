@@ -2,10 +2,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/Ref.h"
 #include "platform/Routine.h"
 
 namespace platform {
 class Component;
+class Label;
 }
 
 // Shared services of the game screens, in two groups: toasts, delayed
@@ -21,6 +23,12 @@ class Util {
 
   // Shows text for `seconds` unless a toast is already showing (then dropped).
   static void showToast(platform::Component* owner, const std::string& text, double seconds);
+  // Presses in a row each say their own: while the toast `shown` (owner's
+  // last one) is up, its text becomes `text` and its time starts again;
+  // otherwise as showToast, and `shown` holds the new toast's label. The
+  // owner's routines are stopped on a retelling.
+  static void retellToast(platform::Component* owner, platform::Ref<platform::Label>& shown, const std::string& text,
+                          double seconds);
   // Runs callback once, dTime seconds of game time later, as a routine of owner.
   // The routine that removes every toast after `seconds`.
   static platform::Routine hideToasts(double seconds);

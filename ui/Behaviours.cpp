@@ -22,7 +22,17 @@ void titleGradient(Label* title, Color32 top, Color32 bottom) {
   g->EndColor = bottom;
 }
 
+namespace {
+// What a long press on a mode button says; a hold on another mode while it
+// shows says that mode instead.
+struct ModeHint : Component {
+  Ref<Label> shown;
+  void tell(const std::string& tag) { Util::retellToast(this, shown, Idioma::getText(tag), 2.5); }
+};
+}  // namespace
+
 void mainSceneBehaviours(Element* canvas) {
+  auto* hint = canvas->addComponent<ModeHint>();
   if (Element* t = canvas->find("Title/Text")) titleGradient(t->getComponent<Label>(), {0xFF, 0xE8, 0x8A, 0xFF}, {0xF2, 0x9A, 0x1F, 0xFF});
   if (Element* logo = canvas->findChild("Logo"))
     logo->addComponent<DoubleClick>()->onDoubleClick.addListener([] { openDialog("DialogAbout"); });
@@ -36,10 +46,11 @@ void mainSceneBehaviours(Element* canvas) {
     appear->smoothTime = 0.25f;  // snappy: in place within a second
     auto* hold = e->addComponent<LongPressEventTrigger>();
     std::string tag = "descripcion_" + info.titleTag;
-    hold->onLongPress.addListener([hold, tag] {
+    Ref<ModeHint> says(hint);
+    hold->onLongPress.addListener([says, tag] {
       // The hold said what the mode is; lifting the finger must not start it.
       Engine::current().input().cancelPress();
-      Util::showToast(hold, Idioma::getText(tag), 2.5);
+      if (ModeHint* h = says.get()) h->tell(tag);
     });
   }
 }

@@ -285,3 +285,29 @@ TEST(TextSize, PressesInARowEachSayTheSizeChosen) {
   s.driver->seconds(1.2);
   EXPECT_EQ(s.engine->findWithTag(Util::TOAST_TAG), nullptr) << "gone 1.5 s after the last press";
 }
+
+TEST(ModeHint, AHoldOnAnotherModeWhileTheHintShowsSaysThatMode) {
+  Shell s;
+  s.prefs().setString("IDIOMA", "en");
+  s.prefs().setString("dailyCoins", std::to_string(platform::WallClock::todayTicks()));  // no award toast
+  s.driver->open("MainScene");
+  s.driver->seconds(1.5);
+  auto hold = [&](const char* path) {
+    platform::RectF r = s.driver->find(path)->worldRect();
+    platform::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+    s.engine->pointerMove(at);
+    s.engine->pointerDown(at);
+    s.driver->seconds(0.7);
+    s.engine->pointerUp(at);
+    s.driver->frames(1);
+  };
+  hold("Canvas/ButtonMode1");
+  EXPECT_EQ(s.driver->text("CanvasToast/Toast/TextToast"), Idioma::getText("descripcion_modo_sabio"));
+  hold("Canvas/ButtonMode3");
+  EXPECT_EQ(s.driver->text("CanvasToast/Toast/TextToast"), Idioma::getText("descripcion_modo_duelo"));
+  EXPECT_EQ(s.engine->currentScreen(), "MainScene") << "a hold starts no mode";
+  s.driver->seconds(2.0);
+  EXPECT_NE(s.engine->findWithTag(Util::TOAST_TAG), nullptr) << "the second hold's time started afresh";
+  s.driver->seconds(0.6);
+  EXPECT_EQ(s.engine->findWithTag(Util::TOAST_TAG), nullptr);
+}
