@@ -272,6 +272,12 @@ class Suite:
                  1.50, "ms")
         self.limit("bytes of a first visit, gzip (page and one language's banks)", [r["bytes"] / 1e6], 6.0, "MB",
                    f"({len(r['files'])} files)")
+        # The next start of the same player: the service worker answers it.
+        self.row("repeat visit to the first drawn main screen / first visit", list(zip(r["repeat"], r["game"])),
+                 0.80, "ms")
+        asked = sorted({p for visit in r["repeatAsked"] for p in visit})
+        self.limit("bytes a repeat visit transfers besides the update check, gzip", [b / 1e3 for b in r["repeatBytes"]],
+                   0, "kB", f"(asked the host for: {', '.join(asked) or 'nothing'})")
         self.limit("p99 frame interval during the coin rain (chromium)", [p99(r["intervals"])], 17.5, "ms",
                    f"({len(r['intervals'])} intervals)")
 

@@ -52,6 +52,7 @@ void DialogChangeLanguage::setButtonColor(platform::Button* b, const std::string
 }
 
 void DialogChangeLanguage::setButtonAction(const std::string& idioma) {
+  if (idioma != Idioma::getIdioma() && mayChoose && !mayChoose(idioma)) return;
   Idioma::changeLanguageStatic(idioma);
   setButtonsColor();
   TextToSpeechVorla::instance()->inicializeSpeaker();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/Component.h"
@@ -10,7 +11,8 @@ class Button;
 
 // The language chooser, on the body of the dialog "DialogChangeLanguage":
 // ten buttons, the current language's tinted; a press switches every label
-// on screen at once and the dialog stays open.
+// on screen at once and the dialog stays open. A language that mayChoose
+// refuses is not taken (mayChoose tells the player why).
 class DialogChangeLanguage : public platform::Component {
  public:
   platform::Color colorActualLanguage = platform::Color::rgba(0xFF, 0xC8, 0x3D);
@@ -26,6 +28,7 @@ class DialogChangeLanguage : public platform::Component {
   platform::Button* buttonHU = nullptr;
   platform::Button* buttonRU = nullptr;
   platform::Button* buttonNL = nullptr;
+  std::function<bool(const std::string& idioma)> mayChoose;
 
   void setButtonAction(const std::string& idioma);
   void setButtonsColor();

@@ -8,6 +8,8 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "screens/GameScreen.h"
+#include "shell/Platform.h"
+#include "shell/Util.h"
 #include "ui/Kit.h"
 #include "ui/DialogFrame.h"
 
@@ -80,7 +82,14 @@ Element* languageDialog(Element* holder) {
   Button* close = ui::dialogButton(d.background, "ButtonClose", "close", [body] { body->setActive(false); });
   close->element()->anchor(0.5f, 1, 0, -110, 420, 120);
   platform::bindKey(d.body, Key::Enter, close);
-  d.body->addComponent<DialogChangeLanguage>();
+  auto* chooser = d.body->addComponent<DialogChangeLanguage>();
+  // A language whose questions cannot be had now (a page offline that never
+  // fetched them) is not taken: the current one stays.
+  chooser->mayChoose = [chooser](const std::string& code) {
+    if (Platform::isLanguagePlayable(code)) return true;
+    Util::showToast(chooser, Idioma::getText("idioma_sin_conexion"), 3.5);
+    return false;
+  };
   return d.root;
 }
 

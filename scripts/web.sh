@@ -58,15 +58,22 @@ if [ -z "${VORLA_NATIVE_BUILD:-}" ]; then
 fi
 ls "$NATIVE"/assets/EN.zip >/dev/null 2>&1 ||
   { echo "web.sh: no question archives in $NATIVE/assets" >&2; exit 1; }
+# The manifest's icons, rasterised by the desktop build's icon tool.
+if [ ! -f "$NATIVE/web-icons/maskable-512x512.png" ]; then
+  cmake --build "$NATIVE" --target web_icons >/dev/null ||
+    { echo "web.sh: the page's icons (target web_icons of $NATIVE) failed" >&2; exit 1; }
+fi
 
 scripts/web-deps.sh "$BUILD_DIR"
 
 ARCHIVES="$(realpath "$NATIVE/assets")"
+ICONS="$(realpath "$NATIVE/web-icons")"
 if [ ! -f "$BUILD_DIR/page/build.ninja" ] ||
-   [ "$(cat "$BUILD_DIR/page/.web-options" 2>/dev/null)" != "$ARCHIVES" ]; then
+   [ "$(cat "$BUILD_DIR/page/.web-options" 2>/dev/null)" != "$ARCHIVES $ICONS" ]; then
   emcmake cmake -S . -B "$BUILD_DIR/page" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLA_TESTS=OFF \
-    -DVORLA_WEB_PREFIX="$(realpath "$BUILD_DIR/deps/prefix")" -DVORLA_WEB_ARCHIVES="$ARCHIVES" >/dev/null
-  echo "$ARCHIVES" > "$BUILD_DIR/page/.web-options"
+    -DVORLA_WEB_PREFIX="$(realpath "$BUILD_DIR/deps/prefix")" -DVORLA_WEB_ARCHIVES="$ARCHIVES" \
+    -DVORLA_WEB_ICONS="$ICONS" >/dev/null
+  echo "$ARCHIVES $ICONS" > "$BUILD_DIR/page/.web-options"
 fi
 cmake --build "$BUILD_DIR/page" -j "$JOBS"
 rm -rf "$BUILD_DIR/site"

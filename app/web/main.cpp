@@ -2,7 +2,8 @@
 // desktop program, driven by the browser's animation frames instead of a
 // loop of our own. The page (platform/web/page) mounts the player's storage
 // at /data before main runs and keeps it written; the question archives are
-// fetched into /package/assets for the language being played.
+// fetched into /package/assets for the language being played, when none is
+// installed or the page's version ships a newer one (/package/banks.txt).
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -32,6 +34,7 @@
 #include "platform/Text.h"
 #include "platform/sdl/SdlBackend.h"
 #include "screens/Screens.h"
+#include "shell/Platform.h"
 #include "shell/Sound.h"
 #include "shell/TextSize.h"
 
@@ -50,6 +53,7 @@ const fs::path kData = "/data";
 // What the page asks of the game between frames.
 EM_JS(void, vorla_page_fetch_bank, (const char* name), { Module.vorlaPage.fetchBank(UTF8ToString(name)); });
 EM_JS(void, vorla_page_ready, (), { Module.vorlaPage.ready(); });
+EM_JS(int, vorla_page_can_fetch, (const char* name), { return Module.vorlaPage.canFetch(UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, vorla_page_script_done, (int id, int ok, const char* text), {
   Module.vorlaPage.scriptDone(id, ok !== 0, UTF8ToString(text));
 });
@@ -66,6 +70,7 @@ struct Page {
   double last = 0;
   int cssWidth = 0, cssHeight = 0;
   std::string bankLanguage;  // whose archives were asked for
+  std::map<std::string, std::string> shippedStamps;  // archive -> stamp of its bank
   bool ready = false;
   // A hidden page is paused: no frame runs and no game time passes.
   bool hidden = false;
@@ -113,19 +118,54 @@ bool installed(const fs::path& db) {
   return !ec && size % 512 == 0;
 }
 
+// What the page's version ships: "EN size 1323008 crc32 f286a3e5", a line
+// an archive, the stamp the game keeps beside a bank it installed from it.
+std::map<std::string, std::string> readShippedStamps() {
+  std::map<std::string, std::string> stamps;
+  std::ifstream in(kPackage / "banks.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t space = line.find(' ');
+    if (space != std::string::npos && space > 0) stamps[line.substr(0, space)] = line.substr(space + 1);
+  }
+  return stamps;
+}
+
+// Installed, and from the archive this version ships (when it says which).
+bool current(const std::string& base) {
+  fs::path db = kData / (base + ".rar");
+  if (!installed(db)) return false;
+  auto shipped = page->shippedStamps.find(base);
+  if (shipped == page->shippedStamps.end()) return true;
+  std::ifstream in(kData / (base + ".rar.stamp"));
+  std::string stamp;
+  std::getline(in, stamp);
+  return stamp == shipped->second;
+}
+
+bool fetched(const std::string& base) {
+  std::error_code ec;
+  return fs::exists(kPackage / "assets" / (base + ".zip"), ec);
+}
+
 // Asks the page for the archives the current language plays that are
-// neither installed nor fetched yet; the page retries failed downloads.
+// neither installed as shipped nor fetched yet; the page retries failed
+// downloads. A fetched newer archive replaces the installed bank when the
+// game next opens it, with the same checks as every installation.
 void requestBanks(bool force) {
   std::string lang = page->engine->prefs().getString("IDIOMA", "en");
   if (!force && lang == page->bankLanguage) return;
   page->bankLanguage = lang;
-  std::error_code ec;
-  for (const std::string& base : archivesOf(lang)) {
-    fs::path db = kData / (base + ".rar");
-    if (installed(db)) continue;
-    if (fs::exists(kPackage / "assets" / (base + ".zip"), ec)) continue;
-    vorla_page_fetch_bank(base.c_str());
-  }
+  for (const std::string& base : archivesOf(lang))
+    if (!current(base) && !fetched(base)) vorla_page_fetch_bank(base.c_str());
+}
+
+// A language can be chosen when its questions can be played: installed,
+// fetched, or to be had from the network or the page's offline copy.
+bool playable(const std::string& language) {
+  for (const std::string& base : archivesOf(language))
+    if (!installed(kData / (base + ".rar")) && !fetched(base) && !vorla_page_can_fetch(base.c_str())) return false;
+  return true;
 }
 
 // The canvas follows the page's size in CSS pixels; SDL draws it at device
@@ -389,6 +429,8 @@ int main(int argc, char** argv) {
   for (auto& [key, value] : opt.config) engine.app().setValue(key, value);
   platform::Log::info(engine.app().productName() + " " + engine.app().version() + " in the browser");
   registerScreens(engine);
+  page->shippedStamps = readShippedStamps();
+  Platform::setLanguagePlayable(playable);
   sound::apply();
   TextSize::apply();
 

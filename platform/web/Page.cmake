@@ -5,6 +5,23 @@ set(VORLA_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 # The question archives are made by the desktop build's tool (scripts/web.sh
 # builds it): the page fetches them one language at a time.
 set(VORLA_WEB_ARCHIVES "" CACHE PATH "Folder with the question archives (XX.zip) to serve")
+# The manifest's icons are rasterised from the game's mark by the desktop
+# build's icon tool (its web-icons folder).
+set(VORLA_WEB_ICONS "" CACHE PATH "Folder with the page's icons (192x192.png, 512x512.png, maskable-512x512.png)")
+set(VORLA_WEB_ICON_FILES 192x192.png 512x512.png maskable-512x512.png)
+list(TRANSFORM VORLA_WEB_ICON_FILES PREPEND ${VORLA_WEB_ICONS}/ OUTPUT_VARIABLE VORLA_WEB_ICON_PATHS)
+foreach(icon ${VORLA_WEB_ICON_PATHS})
+  if(NOT VORLA_WEB_ICONS OR NOT EXISTS ${icon})
+    message(WARNING "No ${icon}: the page cannot be installed (VORLA_WEB_ICONS names the desktop build's web-icons)")
+    set(VORLA_WEB_ICON_PATHS "")
+    break()
+  endif()
+endforeach()
+set(VORLA_WEB_ICON_COPY "")
+if(VORLA_WEB_ICON_PATHS)
+  set(VORLA_WEB_ICON_COPY COMMAND ${CMAKE_COMMAND} -E copy ${VORLA_WEB_ICON_PATHS} ${VORLA_WEB_SITE}/icons/)
+endif()
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
 
 target_link_libraries(vorla_platform PRIVATE SDL2_image::SDL2_image SDL2::SDL2)
 
@@ -43,9 +60,10 @@ file(GLOB VORLA_WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/we
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
   COMMAND ${CMAKE_COMMAND} -E copy ${VORLA_WEB_PAGE_FILES} ${VORLA_WEB_SITE}/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/images/logo.svg ${VORLA_WEB_SITE}/icon.svg
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${VORLA_WEB_SITE}/banks
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VORLA_WEB_SITE}/banks ${VORLA_WEB_SITE}/icons
+  ${VORLA_WEB_ICON_COPY}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page.stamp
-  DEPENDS ${VORLA_WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/assets/images/logo.svg
+  DEPENDS ${VORLA_WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/assets/images/logo.svg ${VORLA_WEB_ICON_PATHS}
   COMMENT "Writing the page")
 add_custom_target(vorla_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/page.stamp vorla-trivia-web)
 if(VORLA_WEB_ARCHIVES)
@@ -54,6 +72,12 @@ if(VORLA_WEB_ARCHIVES)
     COMMAND ${CMAKE_COMMAND} -E copy ${VORLA_WEB_ARCHIVE_FILES} ${VORLA_WEB_SITE}/banks/
     COMMENT "Copying the question archives")
 endif()
+# Last, the version: the service worker that keeps the site for offline
+# starts, named after a hash of every file, and the stamps of the banks.
+add_custom_command(TARGET vorla_web_page POST_BUILD
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/platform/web/version_site.py ${VORLA_WEB_SITE}
+          ${CMAKE_SOURCE_DIR}/platform/web/worker.js
+  COMMENT "Writing the version's service worker")
 
 # The bare page the benchmark suite compares the game's first visit with
 # (bench/web): one label through SDL2_ttf, built the same way.

@@ -18,6 +18,7 @@
 #include "platform/Speech.h"
 #include "screens/Screens.h"
 #include "shell/GamePref.h"
+#include "shell/Platform.h"
 #include "tests/questions/Banks.h"
 
 using namespace platform;
@@ -116,6 +117,33 @@ TEST(LanguageChooser, TheSideMenuOpensTheSameChooser) {
   m.driver->key(Key::Escape);
   EXPECT_FALSE(m.open());
   EXPECT_FALSE(m.engine->quitRequested());
+}
+
+TEST(LanguageChooser, ALanguageWhoseQuestionsCannotBeHadIsNotTakenAndThePlayerIsTold) {
+  Main m("fr");
+  std::vector<std::string> asked;
+  // Only German cannot be played now (a page offline that never fetched it).
+  Platform::setLanguagePlayable([&](const std::string& code) {
+    asked.push_back(code);
+    return code != "de";
+  });
+  m.driver->click("Canvas/Flag");
+  m.driver->click(kGrid + "ButtonDE");
+  EXPECT_EQ(Idioma::getIdioma(), "fr");
+  EXPECT_EQ(m.engine->prefs().getString("IDIOMA", ""), "fr");
+  EXPECT_EQ(m.driver->text("Canvas/ButtonMode6"), "Défi");
+  EXPECT_EQ(m.tint("fr"), m.dialog()->colorActualLanguage);
+  EXPECT_EQ(m.tint("de"), colors::white);
+  m.driver->frames(1);
+  EXPECT_EQ(m.driver->text("CanvasToast/Toast/TextToast"), Idioma::getText("idioma_sin_conexion"));
+  EXPECT_TRUE(m.open()) << "the chooser stays open for another choice";
+  // The key of the same button asks too; the current language is never asked.
+  m.driver->key(Key::Digit6);
+  m.driver->click(kGrid + "ButtonFR");
+  EXPECT_EQ(Idioma::getIdioma(), "fr");
+  EXPECT_EQ(asked, (std::vector<std::string>{"de", "de"}));
+  m.driver->click(kGrid + "ButtonIT");
+  EXPECT_EQ(Idioma::getIdioma(), "it");
 }
 
 TEST(LanguageChooser, FlagsByNumberAndAnUnknownCode) {

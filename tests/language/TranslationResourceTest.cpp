@@ -74,6 +74,8 @@ const std::vector<std::string> kCodeTags = {
     // about dialog and the language list the side menu opens
     "version", "desarrollado_por", "elige_idioma", "idioma_es", "idioma_en", "idioma_fr", "idioma_pt",
     "idioma_it", "idioma_de", "idioma_ca", "idioma_hu", "idioma_ru", "idioma_nl",
+    // a language chosen offline whose questions the page never fetched
+    "idioma_sin_conexion",
     // advertising stand-ins and house advertisements
     "ad_badge", "ad_test_badge", "ad_reward_in", "ad_reward_earned", "ad_play", "house_more_games",
     "house_more_games_text", "house_visit_store", "consent_title", "consent_text", "consent_yes", "consent_no",

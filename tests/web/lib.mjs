@@ -6,23 +6,29 @@ import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import zlib from "node:zlib";
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
 
 export const SITE = process.env.VORLA_WEB_SITE || path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build-web/site");
+// Where the tests write their pictures (the README's come from there).
+export const SHOTS = process.env.VORLA_WEB_SHOTS || path.join(path.dirname(SITE), "screenshots");
 
 const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".zip": "application/zip", ".json": "application/json",
-  ".png": "image/png", ".svg": "image/svg+xml",
+  ".png": "image/png", ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json",
+  ".txt": "text/plain; charset=utf-8",
 };
 
 // Serves the site. hooks.bank(name, attempt) may answer "fail" (a 503) or "cut"
 // (half the archive, then the connection is dropped); hooks.log collects
-// every path asked for.
+// every path asked for. use(folder) serves another folder from then on (a
+// new version put on the host).
 export function serve(root = SITE, hooks = {}) {
   const attempts = new Map();
   const log = hooks.log || [];
@@ -64,7 +70,8 @@ export function serve(root = SITE, hooks = {}) {
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () => {
       const { port } = server.address();
-      resolve({ url: `http://127.0.0.1:${port}/`, log, attempts, close: () => new Promise((r) => server.close(r)) });
+      resolve({ url: `http://127.0.0.1:${port}/`, log, attempts, use: (folder) => { root = folder; },
+                close: () => new Promise((r) => server.close(r)) });
     });
   });
 }
@@ -170,4 +177,22 @@ export const number = (s) => {
 
 export function gzipSize(file) {
   return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+}
+
+// The browser and the site's server a test file shares: started before its
+// first test (the built site must hold `needs`) and handed to took(browser,
+// server), closed after its last.
+export function sharedBrowser(took, needs = "vorla-trivia.wasm") {
+  let browser, server;
+  before(async () => {
+    assert.ok(fs.existsSync(path.join(SITE, needs)), `no ${needs} in ${SITE} (scripts/web.sh --build-only)`);
+    fs.mkdirSync(SHOTS, { recursive: true });
+    browser = await launch();
+    server = await serve();
+    took(browser, server);
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
 }

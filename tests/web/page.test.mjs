@@ -3,30 +3,19 @@
 // kept over reloads and closes, rotation, and the pages for what a browser
 // lacks.
 import assert from "node:assert/strict";
-import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { SITE, elements, launch, number, open, phone, pressable, serve, settled, tap, textOf, waitScreen } from "./lib.mjs";
+import { SHOTS, SITE, elements, number, open, phone, pressable, serve, settled, sharedBrowser, tap, textOf, waitScreen } from "./lib.mjs";
 import { MODES, backToMain, playGame, startGame } from "./player.mjs";
 
-const SHOTS = process.env.VORLA_WEB_SHOTS || path.join(path.dirname(SITE), "screenshots");
 const TRIALS = Number(process.env.VORLA_WEB_CLOSE_TRIALS || 20);
 // Each award trial plays a whole game first.
 const AWARD_TRIALS = Number(process.env.VORLA_WEB_AWARD_TRIALS || 4);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let browser, server;
-before(async () => {
-  assert.ok(fs.existsSync(path.join(SITE, "vorla-trivia.wasm")), `no page built in ${SITE} (scripts/web.sh --build-only)`);
-  fs.mkdirSync(SHOTS, { recursive: true });
-  browser = await launch();
-  server = await serve();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+sharedBrowser((b, s) => { browser = b; server = s; });
 
 const mainCoins = async (page) => number(textOf(await elements(page), "Canvas/Coins/TextCoins"));
 

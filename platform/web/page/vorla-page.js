@@ -1,6 +1,7 @@
 // Starts the game in the page: checks what the browser offers, mounts the
 // player's storage, fetches the question archives the game asks for, keeps
-// the storage written and offers the test hooks of window.vorla.
+// the storage written, has the service worker (sw.js) keep the game for
+// offline starts and offers the test hooks of window.vorla.
 "use strict";
 (function () {
   const DATA = "/data";
@@ -215,6 +216,7 @@
       game.FS.writeFile(part, bytes);
       game.FS.rename(part, ASSETS + "/" + name + ".zip");
       fetching.delete(name);
+      if (controlled) kept.add(name); else keep(name, bytes);
       game._vorla_bank_arrived();
     }).catch((e) => retry(String(e && e.message || e)));
   }
@@ -236,6 +238,51 @@
     game._vorla_safe_area(px(cs.paddingLeft), px(cs.paddingTop), px(cs.paddingRight), px(cs.paddingBottom));
   }
 
+  // ---- offline -------------------------------------------------------------
+  // The worker keeps this version's files and the archives fetched through
+  // it; one fetched before it was there is handed to it. Which archives it
+  // keeps tells whether a language can be played with no network.
+  const sw = navigator.serviceWorker;
+  const controlled = !!(sw && sw.controller);
+  const kept = new Set();
+  const pendingKeeps = [];
+  function ask(worker, message, transfer) {
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (e) => resolve(e.data);
+      worker.postMessage(message, [channel.port2, ...(transfer || [])]);
+    });
+  }
+  function keep(name, bytes) {
+    if (!sw) return;
+    const copy = bytes.slice().buffer;
+    pendingKeeps.push(sw.ready.then((r) => ask(r.active, {keep: "banks/" + name + ".zip", bytes: copy}, [copy]))
+      .then((ok) => { if (ok) kept.add(name); }));
+  }
+  let lastUpdateCheck = Date.now();
+  function startWorker() {
+    if (!sw) return;
+    sw.register("sw.js").catch((e) => console.warn("vorla: no offline copy (" + (e && e.message || e) + ")"));
+    // A page left open for days still hears of a new version, used at its next start.
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState !== "visible" || Date.now() - lastUpdateCheck < 3600e3) return;
+      lastUpdateCheck = Date.now();
+      sw.ready.then((r) => r.update()).catch(() => {});
+    });
+  }
+  // The worker is registered once the first picture is drawn and the first
+  // archives are in, so that its downloads do not slow either.
+  function whenIdle(then) {
+    const since = Date.now();
+    const check = () => (fetching.size === 0 || Date.now() - since > 15000 ? then() : setTimeout(check, 250));
+    check();
+  }
+  if (controlled) {
+    pendingKeeps.push(ask(sw.controller, {banks: true}).then((paths) => {
+      for (const p of paths || []) kept.add(p.replace(/^banks\/|\.zip$/g, ""));
+    }));
+  }
+
   // ---- hooks ---------------------------------------------------------------
   window.vorla = {
     ready: ready,
@@ -251,15 +298,20 @@
     sync: () => syncNow().then(() => lastSyncError === null),
     storageAvailable: () => storageOk,
     banksFetching: () => fetching.size,
+    // Kept when the archives fetched so far are in the worker's keeping.
+    banksKept: () => Promise.all(pendingKeeps).then(() => [...kept].sort()),
   };
 
   const page = {
     ready: () => {
       window.vorlaDrawnAt = performance.now();
       readyResolve();
+      whenIdle(startWorker);
     },
     fetchBank: (name) => fetchBank(name),
     field: field,
+    // Whether an archive the game lacks can be had now.
+    canFetch: (name) => navigator.onLine || kept.has(name),
     scriptDone: (id, ok, text) => {
       const s = scripts.get(id);
       if (!s) return;
@@ -305,6 +357,9 @@
     wasm.catch(() => {});  // reported where it is used
     const script = loadScript("vorla-trivia.js");
     const storage = probeStorage();
+    // The stamps of the banks this version ships: a newer one than the
+    // installed bank is fetched again.
+    const stamps = fetch("banks/banks.txt").then((r) => (r.ok ? r.text() : "")).catch(() => "");
     await script;
     const canvas = document.getElementById("canvas");
     const made = VorlaTrivia({
@@ -314,6 +369,14 @@
       printErr: (t) => console.warn(t),
       instantiateWasm: instantiateFrom(wasm),
       preRun: [(m) => {
+        m.addRunDependency("vorla-stamps");
+        stamps.then((shipped) => {
+          if (shipped) {
+            try { m.FS.mkdir("/package"); } catch (e) { /* there already */ }
+            m.FS.writeFile("/package/banks.txt", shipped);
+          }
+          m.removeRunDependency("vorla-stamps");
+        });
         m.FS.mkdir(DATA);
         m.addRunDependency("vorla-storage");
         storage.then((ok) => {
