@@ -1,6 +1,7 @@
 """The themes: each turns the facts of one language into questions."""
 import bisect
 import datetime
+import functools
 import itertools
 import math
 import re
@@ -532,10 +533,12 @@ def country_codes(L, seed, field, cuts, of_kind, country_kind, slot, guessable=N
     value = {c: L.facts.country_by_code[c][field] for c in codes}
     among = frozenset(codes)
 
+    @functools.lru_cache(maxsize=None)
     def names(c):
         # Its own name and the English one: a Latin-letter code is read in both.
         return [n for n in {L.country(c), L.facts.country_by_code[c]["names"].get("en", "")} if n]
 
+    @functools.lru_cache(maxsize=None)
     def spells(c, v):
         return bool(guessable) and any(guessable(n, v) for n in names(c))
 
@@ -577,6 +580,13 @@ def code_form(value):
     return (" " in value, len(value))
 
 
+@functools.lru_cache(maxsize=None)
+def _name_words(country):
+    words = re.sub(r"[^a-z ]", "", re.sub(r"[-‐]", " ", rules.normalise(country))).split()
+    return words, " ".join(words)
+
+
+@functools.lru_cache(maxsize=None)
 def domain_spells_country(country, tld):
     """.fr for France, .ml for Mali, .de for Deutschland, .uk for the United
     Kingdom: the domain's first letter starts a word of the name and its
@@ -584,8 +594,7 @@ def domain_spells_country(country, tld):
     letters = tld.lstrip(".")
     if len(letters) != 2:
         return False
-    words = re.sub(r"[^a-z ]", "", re.sub(r"[-‐]", " ", rules.normalise(country))).split()
-    name = " ".join(words)
+    words, name = _name_words(country)
     at = 0
     for w in words:
         if w[0] == letters[0] and w not in _LINK_WORDS and letters[1] in name[at + 1:]:

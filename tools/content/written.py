@@ -9,6 +9,7 @@ only makes sense with its options).
 import collections
 import glob
 import json
+import multiprocessing
 import os
 import re
 
@@ -21,6 +22,7 @@ QUESTION_KEYS = {"id", "d", "note", "sola"} | set(LANGS)
 MIN_QUESTIONS = 120
 _KEY = re.compile(r"^[a-z][a-z0-9_-]*$")
 _TYPED = re.compile(r"^[^\W\d_]{3,}$")
+_WORD = re.compile(r"\w+")
 
 
 def typable(answer):
@@ -29,7 +31,7 @@ def typable(answer):
 
 
 def _words(text):
-    return re.findall(r"\w+", rules.normalise(text))
+    return _WORD.findall(rules.normalise(text))
 
 
 def give_away(question, answer, wrong):
@@ -154,8 +156,16 @@ def load(folder, generated_names=None):
     """
     themes, problems = [], []
     paths = sorted(glob.glob(os.path.join(folder, "*.json"))) if folder and os.path.isdir(folder) else []
-    for path in paths:
-        theme, p = load_file(path)
+    # Checking every text is most of the build's content time: the files are
+    # independent, so one process each on the cores there are.
+    cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count() or 1
+    workers = min(len(paths), cores)
+    if workers > 1 and "fork" in multiprocessing.get_all_start_methods():
+        with multiprocessing.get_context("fork").Pool(workers) as pool:
+            loaded = pool.map(load_file, paths, chunksize=1)
+    else:
+        loaded = [load_file(path) for path in paths]
+    for theme, p in loaded:
         problems += p
         if theme:
             themes.append(theme)
