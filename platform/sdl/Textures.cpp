@@ -52,6 +52,15 @@ float Textures::coverage(float d, float r) { return std::clamp(r - d + 0.5f, 0.0
 SDL_Texture* Textures::upload(SDL_Surface* s) {
   ++loads_;  // a failed load counts too: what is drawn changed
   if (!s) return nullptr;
+  // Every texture in the format text is drawn in: a GL renderer compiles a
+  // program per texture format at its first use, so one format is one program.
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb) {
+      SDL_FreeSurface(s);
+      s = argb;
+    }
+  }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   SDL_FreeSurface(s);
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
