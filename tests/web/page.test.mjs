@@ -62,7 +62,8 @@ describe("web page on a phone", () => {
       bests[mode.n] = r.best;
       assert.ok(r.before >= coins, `${mode.name}: no coin lost between games`);
       assert.ok(r.atFinish >= r.before && r.atFinish <= r.coins, `${mode.name}: the counter only rises to the award`);
-      assert.equal(r.coins, r.before + (r.score >= 2 ? 20 : 0), `${mode.name}: the award is paid once`);
+      assert.equal(r.coins, r.before + (r.score >= 2 ? 20 : 0),
+        `${mode.name}: the award is paid once (the counter showed [where, coins, ms]: ${JSON.stringify(r.seen)})`);
       coins = r.coins;
       await backToMain(page);
       assert.equal(await mainCoins(page), coins, `${mode.name}: the main screen shows the coins`);

@@ -120,10 +120,18 @@ export async function playGame(page, mode, log = () => {}) {
   // A toast over the buttons (the daily coins) goes away by itself, and its
   // coins land first.
   for (let i = 0; i < 80 && (await elements(page)).some((e) => e.path.startsWith("CanvasToast")); i++) await sleep(100);
+  // What the counter showed and when, for a failure to tell how it went.
+  const t0 = Date.now();
+  const seen = [];
+  const saw = (where, n) => {
+    if (!seen.length || seen[seen.length - 1][1] !== n) seen.push([where, n, Date.now() - t0]);
+  };
   let before = number(textOf(await elements(page), "Canvas/Coins/TextCoins"));
+  saw("main", before);
   for (let same = 0; same < 4; ) {
     await sleep(250);
     const now = number(textOf(await elements(page), "Canvas/Coins/TextCoins"));
+    saw("main", now);
     same = now === before ? same + 1 : 0;
     before = now;
   }
@@ -167,6 +175,7 @@ export async function playGame(page, mode, log = () => {}) {
   const score = number(textOf(finish, "Canvas/Card/TextActual"));
   const best = number(textOf(finish, "Canvas/Card/TextBest"));
   const atFinish = number(textOf(finish, "Canvas/Coins/TextCoins"));
+  saw("finish", atFinish);
   // The coin rain pays the award over a few seconds; an interstitial may come.
   const paidUntil = Date.now() + 6000;
   let coins = atFinish;
@@ -174,9 +183,10 @@ export async function playGame(page, mode, log = () => {}) {
     const list = await elements(page);
     await closeInterstitial(page, list);
     coins = number(textOf(list, "Canvas/Coins/TextCoins"));
+    saw("finish", coins);
     await sleep(250);
   }
-  return { before, atFinish, score, best, coins };
+  return { before, atFinish, score, best, coins, seen };
 }
 
 // Back to the main screen by the back button, past any interstitial.
