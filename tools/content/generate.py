@@ -13,7 +13,6 @@ same input: every random choice is seeded from the language and the fact.
 import argparse
 import collections
 import json
-import multiprocessing
 import os
 import random
 import re
@@ -412,12 +411,7 @@ def main():
     themes.index(facts)
     # The languages are independent: one process each on the cores there are
     # (the facts are shared by fork, and every random choice is seeded per fact).
-    workers = min(len(jobs), len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count() or 1)
-    if workers > 1 and "fork" in multiprocessing.get_all_start_methods():
-        with multiprocessing.get_context("fork").Pool(workers) as pool:
-            results = pool.map(_language_job, jobs, chunksize=1)
-    else:
-        results = [_language_job(job) for job in jobs]
+    results = rules.fork_map(_language_job, jobs)
     for lang_problems, lang_notes in results:
         for p in lang_notes + lang_problems:
             print(p, file=sys.stderr)

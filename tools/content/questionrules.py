@@ -1,6 +1,8 @@
 """The rules every question bank keeps, shared by the generator and the report."""
 import collections
 import functools
+import multiprocessing
+import os
 import re
 import unicodedata
 
@@ -300,3 +302,14 @@ FOREIGN_SPELLINGS = {
     "es": re.compile(r"\b([Bb]alalaika)\b"),
     "hu": re.compile(r"(Formula[–-]1)"),
 }
+
+
+def fork_map(fn, items):
+    """fn over independent items, one process each on the cores there are
+    (what the parent holds is shared by fork); in order, like map."""
+    cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count() or 1
+    workers = min(len(items), cores)
+    if workers > 1 and "fork" in multiprocessing.get_all_start_methods():
+        with multiprocessing.get_context("fork").Pool(workers) as pool:
+            return pool.map(fn, items, chunksize=1)
+    return [fn(item) for item in items]

@@ -9,7 +9,6 @@ only makes sense with its options).
 import collections
 import glob
 import json
-import multiprocessing
 import os
 import re
 
@@ -158,13 +157,7 @@ def load(folder, generated_names=None):
     paths = sorted(glob.glob(os.path.join(folder, "*.json"))) if folder and os.path.isdir(folder) else []
     # Checking every text is most of the build's content time: the files are
     # independent, so one process each on the cores there are.
-    cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count() or 1
-    workers = min(len(paths), cores)
-    if workers > 1 and "fork" in multiprocessing.get_all_start_methods():
-        with multiprocessing.get_context("fork").Pool(workers) as pool:
-            loaded = pool.map(load_file, paths, chunksize=1)
-    else:
-        loaded = [load_file(path) for path in paths]
+    loaded = rules.fork_map(load_file, paths)
     for theme, p in loaded:
         problems += p
         if theme:
